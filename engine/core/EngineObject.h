@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 
 #include <Dravik.h>
 
@@ -43,115 +44,120 @@ enum : int {
     kComponentCount = 274,
 };
 
-// Routing targets of the slot table: a fixed component, the current map view, or none.
-enum class Owner { kNone, kRoot, kSprites, kDisplay, kPatterns, kData, kNames, kFrame, kMap };
-
 // The slot table, one line a slot in slot order:
 //   X(slot, result, name, parameters, arguments, owner)
 // Owner None: the root does nothing and returns the neutral value (0, null, false).
-// Owner Root: the root's own implementation. Any other owner: the call is routed there.
-#define DV_ENGINE_SLOTS(X)                                                                       \
-    X(1, CRleSprite*, GetEncodedSprite, (int), (), None)                                        \
-    X(2, DEVICESTATE*, GetDeviceState, (), (), None)                                             \
-    X(3, void, UnlockBackBuffer, (), (), None)                                                   \
-    X(4, void, SetDeviceState, (DEVICESTATE*), (), None)                                         \
-    X(5, HDC, GetBackBufferDC, (DWORD), (), None)                                                \
-    X(6, void, ReleaseBackBufferDC, (HDC), (), None)                                             \
-    X(7, LONG, GetPitchBytes, (), (), None)                                                      \
-    X(8, LONG, GetPitchPixels, (), (), None)                                                     \
-    X(9, HRESULT, BltSprite, (RECT*, RECT*, DEVICESTATE*, int, DWORD), (), None)                 \
-    X(10, HRESULT, BltSpriteFast, (int, int, DEVICESTATE*, DWORD, DWORD, int), (), None)         \
-    X(11, LONG, CreateSurface, (int width, int height, DWORD flags, int index), (), Root)        \
+// Owner Root: the root's own implementation (defined with the graphics operations).
+// Sprites 0, Display 1, Patterns 2, Data 16, Names 17, Frame 273: routed to that component.
+// Map: routed to the current map view (6 plus the current-map byte).
+// DirectDrawDisplay: false outside DirectDraw mode, else routed to the display.
+// A route whose target is missing (or is the caller itself) gives the neutral value.
+#define DV_ENGINE_SLOTS(X)                                                                        \
+    X(1, CRleSprite*, GetEncodedSprite, (int), (), None)                                          \
+    X(2, DEVICESTATE*, GetDeviceState, (), (), None)                                              \
+    X(3, void, UnlockBackBuffer, (), (), None)                                                    \
+    X(4, void, SetDeviceState, (DEVICESTATE*), (), None)                                          \
+    X(5, HDC, GetBackBufferDC, (DWORD), (), None)                                                 \
+    X(6, void, ReleaseBackBufferDC, (HDC), (), None)                                              \
+    X(7, LONG, GetPitchBytes, (), (), None)                                                       \
+    X(8, LONG, GetPitchPixels, (), (), None)                                                      \
+    X(9, HRESULT, BltSprite, (RECT*, RECT*, DEVICESTATE*, int, DWORD), (), None)                  \
+    X(10, HRESULT, BltSpriteFast, (int, int, DEVICESTATE*, DWORD, DWORD, int), (), None)          \
+    X(11, LONG, CreateSurface, (int width, int height, DWORD flags, int index), (), Root)         \
     X(12, LONG, AddSprite, (int width, int height, uint8_t* pixels, int* index, uint8_t counted), \
-      (), Root)                                                                                  \
-    X(13, void, DeleteSprite, (int index, uint8_t counted), (index, counted), Sprites)          \
-    X(14, void, RunFrame, (HDC dc, FRAMETIMING * timing), (dc, timing), Frame)                  \
-    X(15, bool, IsFrameDue, (FRAMETIMING * timing), (timing), Frame)                            \
-    X(16, void, SetFrameRate, (uint16_t fps), (fps), Frame)                                     \
-    X(17, void, SetFrameRateOf, (FRAMETIMING * timing, uint16_t fps), (timing, fps), Frame)     \
-    X(18, LONG, CreateMap, (int width, int height, MAPRECORD* header, int* index),             \
-      (width, height, header, index), Map)                                                       \
-    X(19, void, SelectCellLayer, (uint8_t layer), (layer), Map)                                 \
-    X(20, void, SetMapInfo, (MAPRECORD * info, int map), (info, map), Map)                      \
-    X(21, void, SetMapCell, (int x, int y, uint16_t* tile, uint16_t* attribute, int map),       \
-      (x, y, tile, attribute, map), Map)                                                         \
-    X(22, void, SetMapCellRaw, (int x, int y, MAPCELL* cell, int map), (x, y, cell, map), Map)  \
-    X(23, void, SetMapId, (int map, int id), (map, id), Map)                                    \
-    X(24, MAPRECORD*, GetMapInfo, (int map), (map), Map)                                        \
-    X(25, MAPCELL*, GetMapCell, (int x, int y, int map), (x, y, map), Map)                      \
-    X(26, int, GetMapCount, (), (), Map)                                                        \
-    X(27, POINT, GetMapSize, (int map), (map), Map)                                             \
-    X(28, void, DeleteMap, (int map), (map), Map)                                               \
-    X(29, void, DeleteMapById, (int id), (id), Map)                                             \
-    X(30, void, DrawMap, (), (), Map)                                                           \
-    X(31, void, SetViewAnchor, (int x, int y), (x, y), Map)                                     \
-    X(32, void, ScrollTo, (int x, int y, uint8_t redraw), (x, y, redraw), Map)                  \
-    X(33, void, SetFollowActor, (int actor), (actor), Map)                                      \
-    X(34, POINT, GetScrollPos, (), (), Map)                                                     \
-    X(35, int, GetSelectedMap, (), (), Map)                                                     \
-    X(36, int, GetTargetSurface, (), (), Map)                                                   \
-    X(37, char*, GetName, (int index), (index), Data)                                           \
-    X(38, char*, GetNameTable, (), (), Data)                                                    \
-    X(39, uint8_t*, GetEntry, (int index), (index), Data)                                       \
-    X(40, void, SetName, (const char* text, int index), (text, index), Data)                    \
-    X(41, void, SetEntry, (uint8_t * a, uint8_t* b, uint8_t* c, int index), (a, b, c, index),   \
-      Data)                                                                                      \
-    X(42, void, CopyEntry, (uint8_t * out, int index), (out, index), Data)                      \
-    X(43, void, ReleasePatterns, (), (), Patterns)                                              \
-    X(44, void, AppendPatternCommand, (int row, PATTERNCOMMAND* command), (row, command),       \
-      Patterns)                                                                                  \
-    X(45, void, SetPatternCommand, (int row, PATTERNCOMMAND* command, int position),            \
-      (row, command, position), Patterns)                                                        \
-    X(46, void, InsertPatternCommand, (int row, PATTERNCOMMAND* command, int position),         \
-      (row, command, position), Patterns)                                                        \
-    X(47, void, DeletePatternCommand, (int row, int position), (row, position), Patterns)       \
-    X(48, PATTERNROW*, GetPatternRow, (int row), (row), Patterns)                               \
-    X(49, void, SetPatternStartFrame, (int row, uint8_t frame), (row, frame), Patterns)         \
-    X(50, void, SetPatternSpeed, (int row, uint8_t speed), (row, speed), Patterns)              \
-    X(51, uint8_t, GetPatternStartFrame, (int row), (row), Patterns)                            \
-    X(52, uint8_t, GetPatternSpeed, (int row), (row), Patterns)                                 \
-    X(53, int, GetPatternCommandCount, (int row), (row), Patterns)                              \
-    X(54, PATTERNTABLE*, GetPatternTable, (), (), Patterns)                                     \
-    X(55, void, SetPatternChild, (int row, int child, int value), (row, child, value),          \
-      Patterns)                                                                                  \
-    X(56, int*, GetPatternChild, (int row, int child), (row, child), Patterns)                  \
-    X(57, void, SetByteVarName, (int index, const char* text), (index, text), Names)            \
-    X(58, void, SetByteVar, (int index, uint8_t value), (index, value), Names)                  \
-    X(59, BYTEVAR*, GetByteVarEntry, (int index), (index), Names)                               \
-    X(60, uint8_t, GetByteVar, (int index), (index), Names)                                     \
-    X(61, void, SetIntVarName, (int index, const char* text), (index, text), Names)             \
-    X(62, void, SetIntVar, (int index, int value), (index, value), Names)                       \
-    X(63, INTVAR*, GetIntVarEntry, (int index), (index), Names)                                 \
-    X(64, int, GetIntVar, (int index), (index), Names)                                          \
-    X(65, int, GetCurrentSprite, (), (), Sprites)                                               \
-    X(66, int, GetSpriteCount, (), (), Sprites)                                                 \
-    X(67, void, SetChangeSprite, (int first, int second), (first, second), Sprites)             \
-    X(68, bool, HasPrimarySurface, (), (), DirectDrawDisplay)                                   \
-    X(69, bool, IsRgb565, (), (), DirectDrawDisplay)                                            \
-    X(70, void, ClearSurface, (int index), (index), Display)                                    \
-    X(71, void, FillSprite, (DWORD color, int index), (), Root)                                 \
-    X(72, void, CopySurface, (int destination, int source), (destination, source), Display)    \
-    X(73, LONG, BltUnimplemented, (int x, int y, DWORD value, int sprite, int surface), (),     \
-      Root)                                                                                      \
-    X(74, bool, BltZoomIn, (int x, int y, RECT* source, float factor, int sprite, int surface), \
-      (), Root)                                                                                  \
-    X(75, bool, BltZoomOut, (int x, int y, uint8_t factor, int sprite, int surface), (), Root)  \
+      (), Root)                                                                                   \
+    X(13, void, DeleteSprite, (int index, uint8_t counted), (index, counted), Sprites)            \
+    X(14, void, RunFrame, (HDC dc, FRAMETIMING * timing), (dc, timing), Frame)                    \
+    X(15, bool, IsFrameDue, (FRAMETIMING * timing), (timing), Frame)                              \
+    X(16, void, SetFrameRate, (uint16_t fps), (fps), Frame)                                       \
+    X(17, void, SetFrameRateOf, (FRAMETIMING * timing, uint16_t fps), (timing, fps), Frame)       \
+    X(18, LONG, CreateMap, (int width, int height, MAPRECORD* header, int* index),                \
+      (width, height, header, index), Map)                                                        \
+    X(19, void, SelectCellLayer, (uint8_t layer), (layer), Map)                                   \
+    X(20, void, SetMapInfo, (MAPRECORD * info, int map), (info, map), Map)                        \
+    X(21, void, SetMapCell, (int x, int y, uint16_t* tile, uint16_t* attribute, int map),         \
+      (x, y, tile, attribute, map), Map)                                                          \
+    X(22, void, SetMapCellRaw, (int x, int y, MAPCELL* cell, int map), (x, y, cell, map), Map)    \
+    X(23, void, SetMapId, (int map, int id), (map, id), Map)                                      \
+    X(24, MAPRECORD*, GetMapInfo, (int map), (map), Map)                                          \
+    X(25, MAPCELL*, GetMapCell, (int x, int y, int map), (x, y, map), Map)                        \
+    X(26, int, GetMapCount, (), (), Map)                                                          \
+    X(27, POINT, GetMapSize, (int map), (map), Map)                                               \
+    X(28, void, DeleteMap, (int map), (map), Map)                                                 \
+    X(29, void, DeleteMapById, (int id), (id), Map)                                               \
+    X(30, void, DrawMap, (), (), Map)                                                             \
+    X(31, void, SetViewAnchor, (int x, int y), (x, y), Map)                                       \
+    X(32, void, ScrollTo, (int x, int y, uint8_t redraw), (x, y, redraw), Map)                    \
+    X(33, void, SetFollowActor, (int actor), (actor), Map)                                        \
+    X(34, POINT, GetScrollPos, (), (), Map)                                                       \
+    X(35, int, GetSelectedMap, (), (), Map)                                                       \
+    X(36, int, GetTargetSurface, (), (), Map)                                                     \
+    X(37, char*, GetName, (int index), (index), Data)                                             \
+    X(38, char*, GetNameTable, (), (), Data)                                                      \
+    X(39, uint8_t*, GetEntry, (int index), (index), Data)                                         \
+    X(40, void, SetName, (const char* text, int index), (text, index), Data)                      \
+    X(41, void, SetEntry, (uint8_t * a, uint8_t * b, uint8_t * c, int index), (a, b, c, index),   \
+      Data)                                                                                       \
+    X(42, void, CopyEntry, (uint8_t * out, int index), (out, index), Data)                        \
+    X(43, void, ReleasePatterns, (), (), Patterns)                                                \
+    X(44, void, AppendPatternCommand, (int row, PATTERNCOMMAND* command), (row, command),         \
+      Patterns)                                                                                   \
+    X(45, void, SetPatternCommand, (int row, PATTERNCOMMAND* command, int position),              \
+      (row, command, position), Patterns)                                                         \
+    X(46, void, InsertPatternCommand, (int row, PATTERNCOMMAND* command, int position),           \
+      (row, command, position), Patterns)                                                         \
+    X(47, void, DeletePatternCommand, (int row, int position), (row, position), Patterns)         \
+    X(48, PATTERNROW*, GetPatternRow, (int row), (row), Patterns)                                 \
+    X(49, void, SetPatternStartFrame, (int row, uint8_t frame), (row, frame), Patterns)           \
+    X(50, void, SetPatternSpeed, (int row, uint8_t speed), (row, speed), Patterns)                \
+    X(51, uint8_t, GetPatternStartFrame, (int row), (row), Patterns)                              \
+    X(52, uint8_t, GetPatternSpeed, (int row), (row), Patterns)                                   \
+    X(53, int, GetPatternCommandCount, (int row), (row), Patterns)                                \
+    X(54, PATTERNTABLE*, GetPatternTable, (), (), Patterns)                                       \
+    X(55, void, SetPatternChild, (int row, int child, int value), (row, child, value), Patterns)  \
+    X(56, int*, GetPatternChild, (int row, int child), (row, child), Patterns)                    \
+    X(57, void, SetByteVarName, (int index, const char* text), (index, text), Names)              \
+    X(58, void, SetByteVar, (int index, uint8_t value), (index, value), Names)                    \
+    X(59, BYTEVAR*, GetByteVarEntry, (int index), (index), Names)                                 \
+    X(60, uint8_t, GetByteVar, (int index), (index), Names)                                       \
+    X(61, void, SetIntVarName, (int index, const char* text), (index, text), Names)               \
+    X(62, void, SetIntVar, (int index, int value), (index, value), Names)                         \
+    X(63, INTVAR*, GetIntVarEntry, (int index), (index), Names)                                   \
+    X(64, int, GetIntVar, (int index), (index), Names)                                            \
+    X(65, int, GetCurrentSprite, (), (), Sprites)                                                 \
+    X(66, int, GetSpriteCount, (), (), Sprites)                                                   \
+    X(67, void, SetChangeSprite, (int first, int second), (first, second), Sprites)               \
+    X(68, bool, HasPrimarySurface, (), (), DirectDrawDisplay)                                     \
+    X(69, bool, IsRgb565, (), (), DirectDrawDisplay)                                              \
+    X(70, void, ClearSurface, (int index), (index), Display)                                      \
+    X(71, void, FillSprite, (DWORD color, int index), (), Root)                                   \
+    X(72, void, CopySurface, (int destination, int source), (destination, source), Display)       \
+    X(73, LONG, BltUnimplemented, (int x, int y, DWORD value, int sprite, int surface), (), Root) \
+    X(74, bool, BltZoomIn, (int x, int y, RECT* source, float factor, int sprite, int surface),   \
+      (), Root)                                                                                   \
+    X(75, bool, BltZoomOut, (int x, int y, uint8_t factor, int sprite, int surface), (), Root)    \
     X(76, void, SetSurfacePos, (int x, int y, int index), (x, y, index), Display)
 
+// The neutral result of an operation that does nothing: 0, null, false, an empty POINT.
+template <typename R>
+constexpr R DvNeutral() {
+    if constexpr (!std::is_void_v<R>) return R{};
+}
+
 class CEngineObject {
-public:
+  public:
     CEngineObject() = default;
     CEngineObject(const CEngineObject&) = delete;
     CEngineObject& operator=(const CEngineObject&) = delete;
     virtual ~CEngineObject() = default;
 
 #define DV_SLOT_BODY_None(R, name, args) \
-    { return R(); }
+    { return DvNeutral<R>(); }
 #define DV_SLOT_BODY_Root(R, name, args) ;
-#define DV_SLOT_BODY_ROUTED(R, name, args, index)      \
-    {                                                  \
-        CEngineObject* const owner = RouteTarget(index); \
-        return owner ? owner->name args : R();         \
+#define DV_SLOT_BODY_ROUTED(R, name, args, index)         \
+    {                                                     \
+        CEngineObject* const owner = RouteTarget(index);  \
+        return owner ? owner->name args : DvNeutral<R>(); \
     }
 #define DV_SLOT_BODY_Sprites(R, name, args) DV_SLOT_BODY_ROUTED(R, name, args, kSpriteTable)
 #define DV_SLOT_BODY_Display(R, name, args) DV_SLOT_BODY_ROUTED(R, name, args, kDisplay)
@@ -172,10 +178,18 @@ public:
     HWND GetHwnd() const;
     int ShowError(int result, const char* text, const char* caption) const;
     COMPONENTTABLE* GetComponents() const;
-    bool HasContainer() const { return m_container != nullptr; }
-    _ENGINE* GetEngine() const { return m_engine; }
-    CEngineContainer* GetContainer() const { return m_container; }
-    uint8_t IsDirectDrawMode() const { return m_engine ? m_engine->useDirectDraw : 0; }
+    bool HasContainer() const {
+        return m_container != nullptr;
+    }
+    _ENGINE* GetEngine() const {
+        return m_engine;
+    }
+    CEngineContainer* GetContainer() const {
+        return m_container;
+    }
+    uint8_t IsDirectDrawMode() const {
+        return m_engine ? m_engine->useDirectDraw : 0;
+    }
 
     // Engine creation and shutdown (the engine core only).
     bool CreateEngine(const _ENGINE* engine, HWND hWnd);
@@ -194,8 +208,7 @@ public:
     FILE* OpenDataFile(FILE** stream, const char* folder, const char* fileName, char* path,
                        size_t pathSize, bool read);
     FILE* OpenFile(FILE** stream, const char* path, bool read);
-    bool ReadBlock(FILE* stream, void* buffer, size_t elementSize, size_t count,
-                   const char* path);
+    bool ReadBlock(FILE* stream, void* buffer, size_t elementSize, size_t count, const char* path);
     bool WriteBlock(FILE* stream, const void* buffer, size_t elementSize, size_t count,
                     const char* path);
 
@@ -272,8 +285,7 @@ public:
     void Blt(int x, int y, int sprite, int surface);
     void Blt_UnCheckColorKey(int x, int y, int sprite, int surface);
     void EffectBlt(int x, int y, const int* pair, uint8_t level, uint8_t kind);
-    void EffectBltZoomIn(int x, int y, const int* pair, uint8_t level, float factor,
-                         uint8_t kind);
+    void EffectBltZoomIn(int x, int y, const int* pair, uint8_t level, float factor, uint8_t kind);
     bool BltZoomOutSurface(int x, int y, uint8_t factor, int surfaceD, int surfaceE);
     HRESULT BltClipped(int x, int y, int sprite);
     HRESULT BltFast(int x, int y, int sprite);
@@ -281,11 +293,7 @@ public:
     void Flip(int x, int y, int index);
     void FlipPart(HDC dc, RECT rect, int x, int y, int index);
 
-protected:
+  protected:
     _ENGINE* m_engine = nullptr;
     CEngineContainer* m_container = nullptr;
-
-private:
-    // Engine-core state: whether the core set the data folder text itself.
-    char* m_ownedDataFolder = nullptr;
 };

@@ -1,0 +1,152 @@
+#include "EngineContainer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "FrameControl.h"
+
+CEngineContainer::CEngineContainer(_ENGINE* engine) {
+    SetEngine(engine, this);
+}
+
+CEngineContainer::~CEngineContainer() {
+    CEngineObject** const components = m_data.components;
+    if (components[kFrameControl])
+        static_cast<CFrameControl*>(components[kFrameControl])->StopFrames();
+    // Shutting DirectSound down on the music player arrives with the sound players.
+    DeleteAllSprite();
+    DeleteAllSurface();
+    ReleasePatterns();
+    for (const int index : {kSpriteTable, kDisplay, kMusicPlayer, kEffectPlayer, kInputHub,
+                            kMotionPatterns, kDataTable, kNameTables})
+        DeleteComponent(index);
+    FreeGameDataLists();
+    for (int actor = 0; actor < kActorCount; ++actor) DeleteComponent(kFirstActor + actor);
+    for (int view = 0; view < kMapViewCount; ++view) DeleteComponent(kFirstMapView + view);
+    DeleteComponent(kFrameControl);
+    // The device context taken at creation goes back to its window.
+    if (m_takenDC) {
+        ReleaseDC(m_engine ? m_engine->hWnd : nullptr, m_takenDC);
+        if (m_engine && m_engine->hDC == m_takenDC) m_engine->hDC = nullptr;
+        m_takenDC = nullptr;
+    }
+    if (m_engine && m_ownedDataFolder && m_engine->dataFolder == m_ownedDataFolder.get())
+        m_engine->dataFolder = nullptr;
+}
+
+bool CEngineContainer::Install(int index, CEngineObject* component) {
+    m_data.components[index] = component;
+    return component != nullptr;
+}
+
+void CEngineContainer::DeleteComponent(int index) {
+    delete m_data.components[index];
+    m_data.components[index] = nullptr;
+}
+
+void CEngineContainer::FreeGameDataLists() {
+    delete[] m_data.namesA;
+    delete[] m_data.namesB;
+    delete[] m_data.namesC;
+    delete[] m_data.valuesA;
+    m_data.namesA = m_data.namesB = m_data.namesC = nullptr;
+    m_data.valuesA = nullptr;
+}
+
+bool CEngineContainer::CreateSubsystems() {
+    if (!Install(kFrameControl, new (std::nothrow) CFrameControl(m_engine, this))) return false;
+    PlaceWindow();
+    if (!CreateDisplay()) return false;
+    if (!CreateWorld()) return false;
+    if (!CreateMapViews()) return false;
+    if (!SetUpDirectSound()) return false;
+    BuildEffectTables();
+    m_takenDC = GetDC(m_engine->hWnd);
+    m_engine->hDC = m_takenDC;
+    return true;
+}
+
+// The window rectangle is clamped to the screen size measured from its own corner, the view
+// rectangle takes the clamped size, and the window is moved to the corner at the screen size.
+void CEngineContainer::PlaceWindow() {
+    RECT& window = m_engine->windowRect;
+    const int64_t width = int64_t{window.right} - window.left;
+    if (width > m_engine->screenWidth)
+        window.right = static_cast<LONG>(int64_t{m_engine->screenWidth} - window.left);
+    const int64_t height = int64_t{window.bottom} - window.top;
+    if (height > m_engine->screenHeight)
+        window.bottom = static_cast<LONG>(int64_t{m_engine->screenHeight} - window.top);
+    m_engine->viewRect = RECT{0, 0, static_cast<LONG>(int64_t{window.right} - window.left),
+                              static_cast<LONG>(int64_t{window.bottom} - window.top)};
+    SetWindowPos(m_engine->hWnd, nullptr, window.left, window.top, m_engine->screenWidth,
+                 m_engine->screenHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Components 1 and 0 (the DirectDraw classes when the DirectDraw byte is set, else the
+// software classes) and back surface 0 at the screen size.
+bool CEngineContainer::CreateDisplay() {
+    if (m_engine->useDirectDraw) {
+        // Components 1 and 0 of DirectDraw mode arrive with the DirectDraw display.
+        return CreateSurface(m_engine->screenWidth, m_engine->screenHeight, 0, 0) == 1;
+    }
+    // Components 1 and 0 of software mode arrive with the software display and sprite table.
+    return AddBackSurface(m_engine->screenWidth, m_engine->screenHeight, 0) == 1;
+}
+
+// Components 5, 2, 3, 4, 16 and 17 in this order.
+bool CEngineContainer::CreateWorld() {
+    // Component 5, the input hub (with its DirectInput keyboard when switched on), component 2,
+    // the motion patterns, components 3 and 4, the music and sound-effect players, component
+    // 16, the data table, and component 17, the name tables, arrive with their classes.
+    return true;
+}
+
+// One view for each map-kind byte of 1 or 2; other kinds leave the entry empty.
+bool CEngineContainer::CreateMapViews() {
+    // The tile map views of kinds 1 and 2 arrive with the tile map views.
+    return true;
+}
+
+// With the DirectSound byte set, the music player sets the device up (a negative result fails
+// the creation) and the sound-effect player shares it.
+bool CEngineContainer::SetUpDirectSound() {
+    if (!m_engine->useDirectSound) return true;
+    // The set-up on component 3 and the sharing with component 4 arrive with the sound players.
+    return true;
+}
+
+// Every level of the blend and brightening banks and the grey table, with the 5-6-5 flag of
+// the display.
+void CEngineContainer::BuildEffectTables() {
+    // The builders of the surface base (run on component 1) arrive with the effect tables.
+}
+
+void CEngineContainer::HandOutEngine() {
+    // The sound players (3 and 4) take both pointers through their own SetEngine once they
+    // exist; components 5, 16, 17 and 273 got both when made.
+    for (const int index : {kDisplay, kSpriteTable, kMusicPlayer, kEffectPlayer, kMotionPatterns})
+        if (CEngineObject* const component = m_data.components[index])
+            component->SetEngine(m_engine, this);
+    for (int view = 0; view < kMapViewCount; ++view)
+        if (CEngineObject* const component = m_data.components[kFirstMapView + view])
+            component->SetEngine(m_engine, this);
+}
+
+bool CEngineContainer::LoadGameData(const char* folder) {
+    return LoadAll(folder, &m_data) == 1;
+}
+
+bool CEngineContainer::SaveGameData(const char* folder) {
+    return SaveAll(folder, &m_data) == 1;
+}
+
+void CEngineContainer::RestoreComponentArea(const COMPONENTTABLE* block) {
+    if (!block || block == &m_data) return;
+    m_data.tileSize = block->tileSize;
+    std::memcpy(&m_data.effects, &block->effects, sizeof(m_data.effects));
+}
+
+void CEngineContainer::AdoptDataFolder(std::unique_ptr<char[]> text) {
+    m_ownedDataFolder = std::move(text);
+}

@@ -1,0 +1,80 @@
+// CEngineContainer: owns every component of one engine. Its data area holds the component
+// table that every route goes through, the game-data area that the name-list file fills, and
+// the effect tables that the effect blitters read, all in one block inside the container.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "EngineObject.h"
+#include "GameDataIO.h"
+
+// A name of the game-data lists: 15 bytes, not necessarily terminated.
+using DVNAME = char[15];
+
+// The precomputed effect tables, each indexed by a 16-bit pixel shifted right by two: the blend
+// destination part (A) and source part (B) and the brightening bank (C) with 32 levels each,
+// and one grey table (D) without levels.
+constexpr int kEffectLevels = 32;
+constexpr int kEffectEntries = 16384;
+struct EFFECTTABLES {
+    uint16_t A[kEffectLevels][kEffectEntries];
+    uint16_t B[kEffectLevels][kEffectEntries];
+    uint16_t C[kEffectLevels][kEffectEntries];
+    uint16_t D[kEffectEntries];
+};
+
+// The container's data area, in order: components, game-data area, effect tables. The lists of
+// the game-data area are allocated with new[] by their reader and freed by the container.
+struct COMPONENTTABLE {
+    CEngineObject* components[kComponentCount];
+    uint8_t countA;     // entries of list A (names and values)
+    uint8_t countB;     // names of list B
+    uint8_t countC;     // names of list C
+    uint8_t tileSize;   // edge of a map tile in pixels; 0 until game data is loaded
+    DVNAME* namesA;     // countA names, owned
+    DVNAME* namesB;     // countB names, owned
+    DVNAME* namesC;     // countC names, owned
+    DVNAME singleName;  // one further name
+    uint8_t* valuesA;   // countA bytes, one for each name of list A, owned
+    EFFECTTABLES effects;
+};
+
+class CEngineContainer : public CGameDataIO {
+  public:
+    explicit CEngineContainer(_ENGINE* engine);
+    ~CEngineContainer() override;
+
+    // Creates every component in order, places the window, builds the effect tables and takes
+    // the window's device context. False when back surface 0 cannot be made, the DirectSound
+    // set-up fails or a component cannot be allocated; what was made stays until destruction.
+    bool CreateSubsystems();
+    // Gives the record and the container to the components that did not get both when made.
+    void HandOutEngine();
+    bool LoadGameData(const char* folder);
+    bool SaveGameData(const char* folder);
+    // Restores the tile size and the effect tables from a saved data area; component pointers
+    // and the owned lists with their counts are never overwritten.
+    void RestoreComponentArea(const COMPONENTTABLE* block);
+    COMPONENTTABLE* GetComponentTable() { return &m_data; }
+
+    // The data folder text that the engine set itself (the current directory at creation, or
+    // SetDataFolder): the container keeps it until the engine is destroyed.
+    void AdoptDataFolder(std::unique_ptr<char[]> text);
+
+  private:
+    // Puts a new component into its entry; false when the allocation failed.
+    bool Install(int index, CEngineObject* component);
+    void PlaceWindow();
+    bool CreateDisplay();
+    bool CreateWorld();
+    bool CreateMapViews();
+    bool SetUpDirectSound();
+    void BuildEffectTables();
+    void DeleteComponent(int index);
+    void FreeGameDataLists();
+
+    COMPONENTTABLE m_data{};
+    std::unique_ptr<char[]> m_ownedDataFolder;
+    HDC m_takenDC = nullptr;
+};
