@@ -74,4 +74,7 @@ DRAVIK_PLATFORM_API FILE* DvOpenStream(const char* path, const char* mode);
 // length, or 0 when the result does not fit or path is null.
 DRAVIK_PLATFORM_API size_t DvResolvePath(const char* path, char* out, size_t size);
 
+// A GUI program's entry point; the entry library's main calls it.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+
 }  // extern "C"
