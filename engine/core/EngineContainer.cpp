@@ -40,9 +40,11 @@ bool CEngineContainer::Install(int index, CEngineObject* component) {
     return component != nullptr;
 }
 
+// The entry is emptied before the component goes, so nothing routes to a dying component.
 void CEngineContainer::DeleteComponent(int index) {
-    delete m_data.components[index];
+    CEngineObject* const component = m_data.components[index];
     m_data.components[index] = nullptr;
+    delete component;
 }
 
 void CEngineContainer::FreeGameDataLists() {
