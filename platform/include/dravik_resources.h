@@ -80,10 +80,10 @@ struct DvDialogResource {
 };
 
 struct DvResourceSet {
-    std::vector<DvStringResource> strings;
-    std::vector<DvMenuResource> menus;
-    std::vector<DvIconResource> icons;
-    std::vector<DvDialogResource> dialogs;
+    std::vector<DvStringResource> strings = {};
+    std::vector<DvMenuResource> menus = {};
+    std::vector<DvIconResource> icons = {};
+    std::vector<DvDialogResource> dialogs = {};
 };
 
 // Adds the set to the resources of a module instance (entries with an id already registered

@@ -1,0 +1,202 @@
+// Menus: HMENU objects loaded from menu resources, menu bars of windows, and choosing an item.
+#include "win32/Menus.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "win32/Resources.h"
+
+namespace dravik {
+namespace {
+
+std::set<MenuObject*>& LiveMenus() {
+    static std::set<MenuObject*> menus;
+    return menus;
+}
+
+std::map<HWND, HMENU>& WindowMenus() {
+    static std::map<HWND, HMENU> menus;
+    return menus;
+}
+
+HWND g_lastMenuWindow = nullptr;
+
+HMENU Handle(MenuObject* menu) {
+    return reinterpret_cast<HMENU>(menu);
+}
+
+MenuObject* Build(const std::vector<DvMenuItem>& items) {
+    auto* menu = new MenuObject;
+    LiveMenus().insert(menu);
+    for (const DvMenuItem& item : items) {
+        MenuObject* popup = item.popup.empty() ? nullptr : Build(item.popup);
+        const UINT flags = popup ? (item.flags | MF_POPUP) : (item.flags & ~MF_POPUP);
+        menu->items.push_back({item.text, popup ? 0 : item.id, flags, popup});
+    }
+    return menu;
+}
+
+void Destroy(MenuObject* menu) {
+    for (MenuObject::Item& item : menu->items)
+        if (item.popup) Destroy(item.popup);
+    LiveMenus().erase(menu);
+    delete menu;
+}
+
+// Width of a menu text headless: a fixed 8-pixel font, without the '&' markers.
+int TextWidth(const std::string& text) {
+    return 8 * static_cast<int>(
+                   std::count_if(text.begin(), text.end(), [](char c) { return c != '&'; }));
+}
+
+}  // namespace
+
+MenuObject* FindMenuObject(HMENU menu) {
+    auto* object = reinterpret_cast<MenuObject*>(menu);
+    return LiveMenus().count(object) ? object : nullptr;
+}
+
+void AttachMenu(HWND window, HMENU menu) {
+    if (!window || !FindMenuObject(menu)) return;
+    WindowMenus()[window] = menu;
+    g_lastMenuWindow = window;
+}
+
+void DestroyWindowMenu(HWND window) {
+    auto found = WindowMenus().find(window);
+    if (found == WindowMenus().end()) return;
+    const HMENU menu = found->second;
+    WindowMenus().erase(found);
+    DestroyMenu(menu);
+}
+
+HWND LastWindowWithMenu() {
+    if (WindowHasMenu(g_lastMenuWindow)) return g_lastMenuWindow;
+    for (const auto& [window, menu] : WindowMenus())
+        if (FindMenuObject(menu)) return window;
+    return nullptr;
+}
+
+bool WindowHasMenu(HWND window) {
+    auto found = WindowMenus().find(window);
+    return found != WindowMenus().end() && FindMenuObject(found->second);
+}
+
+const MenuObject::Item* FindMenuCommand(const MenuObject& menu, UINT id) {
+    for (const MenuObject::Item& item : menu.items) {
+        if (item.popup) {
+            if (const MenuObject::Item* inner = FindMenuCommand(*item.popup, id)) return inner;
+        } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+bool ChooseMenuCommand(HWND window, UINT id) {
+    const HMENU bar = GetMenu(window);
+    MenuObject* menu = FindMenuObject(bar);
+    if (!menu) return false;
+    // The bar item whose pop-up holds the command, and where that pop-up opens.
+    int left = 0;
+    for (size_t index = 0; index < menu->items.size(); ++index) {
+        const MenuObject::Item& barItem = menu->items[index];
+        const MenuObject::Item* item = barItem.popup ? FindMenuCommand(*barItem.popup, id)
+                                                     : (barItem.id == id ? &barItem : nullptr);
+        if (!item) {
+            left += TextWidth(barItem.text) + 16;
+            continue;
+        }
+        if (item->flags & (MF_GRAYED | MF_DISABLED) || barItem.flags & (MF_GRAYED | MF_DISABLED))
+            return false;
+        SendMessageA(window, WM_ENTERMENULOOP, FALSE, 0);
+        SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+        RECT covered{left, 0, left, 0};
+        if (barItem.popup) {
+            SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Handle(barItem.popup)),
+                         MAKELPARAM(index, FALSE));
+            int width = 0;
+            for (const MenuObject::Item& entry : barItem.popup->items)
+                width = std::max(width, TextWidth(entry.text));
+            covered.right = left + width + 32;
+            covered.bottom = static_cast<LONG>(barItem.popup->items.size()) * kMenuBarHeight + 4;
+        }
+        SendMessageA(window, WM_MENUSELECT, MAKEWPARAM(id, item->flags),
+                     reinterpret_cast<LPARAM>(barItem.popup ? Handle(barItem.popup) : bar));
+        SendMessageA(window, WM_EXITMENULOOP, FALSE, 0);
+        // The closed pop-up leaves its area to repaint, so a WM_PAINT is pending.
+        RECT client{};
+        if (GetClientRect(window, &client)) {
+            covered.right = std::min(covered.right, client.right);
+            covered.bottom = std::min(covered.bottom, client.bottom);
+            if (covered.left < covered.right && covered.top < covered.bottom)
+                InvalidateRect(window, &covered, TRUE);
+        }
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace dravik
+
+using namespace dravik;
+
+extern "C" {
+
+HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR name) {
+    const DvMenuResource* resource = FindMenuResource(instance, name);
+    if (!resource) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return Handle(Build(resource->items));
+}
+
+BOOL WINAPI DestroyMenu(HMENU menu) {
+    MenuObject* object = FindMenuObject(menu);
+    if (!object) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    for (auto it = WindowMenus().begin(); it != WindowMenus().end();)
+        it = it->second == menu ? WindowMenus().erase(it) : std::next(it);
+    Destroy(object);
+    return TRUE;
+}
+
+HMENU WINAPI GetMenu(HWND window) {
+    auto found = WindowMenus().find(window);
+    return found != WindowMenus().end() && IsWindow(window) ? found->second : nullptr;
+}
+
+BOOL WINAPI SetMenu(HWND window, HMENU menu) {
+    if (!IsWindow(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (menu && !FindMenuObject(menu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    // The previous menu is not destroyed (the caller still owns it).
+    if (menu)
+        AttachMenu(window, menu);
+    else
+        WindowMenus().erase(window);
+    // The frame changed: the client area gains or loses the bar.
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    return TRUE;
+}
+
+BOOL WINAPI DrawMenuBar(HWND window) {
+    if (!IsWindow(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // extern "C"
