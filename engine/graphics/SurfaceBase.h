@@ -9,17 +9,28 @@
 // One device-independent bitmap in two movable blocks: header and pixels. Rows are stored
 // bottom row first with no gap between them (software mode).
 struct SURFACEINFO {
-    int32_t x;              // origin, subtracted from a drawing position
+    int32_t x;            // origin, subtracted from a drawing position
     int32_t y;
-    HGLOBAL headerBlock;    // 1068 bytes: BITMAPINFOHEADER and 257 colour entries
-    HGLOBAL pixelBlock;     // byteSize bytes of pixels
-    uint32_t reserved;      // always 0
-    BITMAPINFO* header;     // locked address of headerBlock
-    int32_t width;          // pixels per row
-    int32_t height;         // rows
-    int32_t byteSize;       // width x height x bytes per pixel
-    uint8_t* pixels;        // locked address of pixelBlock
+    HGLOBAL headerBlock;  // 1068 bytes: BITMAPINFOHEADER and 257 colour entries
+    HGLOBAL pixelBlock;   // byteSize bytes of pixels
+    uint32_t reserved;    // always 0
+    BITMAPINFO* header;   // locked address of headerBlock
+    int32_t width;        // pixels per row
+    int32_t height;       // rows
+    int32_t byteSize;     // width x height x bytes per pixel
+    uint8_t* pixels;      // locked address of pixelBlock
 };
+
+// What the sprite file writer reads of a record, in this order.
+struct SURFACEDATA {
+    int32_t byteSize;
+    int32_t width;
+    int32_t height;
+    uint8_t* pixels;
+};
+
+// Size of a record's header block: the info header and room for 257 colour entries.
+constexpr size_t kSurfaceHeaderBytes = 1068;
 
 class CSurfaceBase : public CEngineObject {
 public:
@@ -41,6 +52,50 @@ public:
     virtual int PresentPart(HDC dc, int sourceX, int scanCut, int widthCut, int heightCut,
                             int destinationX, int destinationY, int index);
 
+    // Records. An index outside the table names no record: queries give 0 or null and
+    // changes do nothing.
+    LONG AllocSurface(int width, int height, int index);
+    LONG AllocSurfaceRecord(SURFACEINFO* record, int width, int height);
+    LONG FreeSurface(int index);
+    void CopySurfaceFrom(const SURFACEINFO* source, int index);
+    void CloneSurfaceTo(SURFACEINFO* target, int index);
+    void SwapSurfaces(int a, int b);
+    void SetSurfacePalette(const uint8_t* colours, int index);
+    BITMAPINFO* GetSurfaceHeader(int index);
+    int32_t GetSurfaceWidth(int index);
+    int32_t GetSurfaceHeight(int index);
+    int32_t GetSurfaceBufSize(int index);
+    POINT GetSurfaceSize(POINT* out, int index);
+    void GetSurfaceInfo(SURFACEDATA* out, int index);
+    void GetSurfaceRect(uint16_t* out, RECT rect, int index);
+    void SetSurfacePixels(int index, const uint8_t* source);
+    uint8_t GetBitsPerPixel() const;
+    static uint8_t BytesPerPixel(uint8_t bitsPerPixel);
+    SURFACEINFO* GetSurfaceTable() { return records; }
+    int GetSurfaceTableSize() const { return recordCount; }
+    void FillRect(uint8_t* pixels, int rowPixels, int rows, int byteCount, uint32_t colour);
+
+    // Pixel formats (they use nothing of the object).
+    static bool Convert555To565(int width, int height, uint8_t* pixels, uint8_t flip);
+    static bool Convert565To555(int width, int height, uint8_t* pixels, uint8_t flip);
+    static bool Convert555To565Record(SURFACEINFO* record, uint8_t flip);
+    static bool Convert565To555Record(SURFACEINFO* record, uint8_t flip);
+    static void FlipRows16(int width, int height, uint8_t* pixels);
+    static uint16_t PackRgb16(uint8_t red, uint8_t green, uint8_t blue, uint8_t rgb565);
+
 protected:
+    // Gives the object a table of count zero-filled records (none when count is not positive).
+    void AllocateRecordTable(int count);
+    // The record at index, or null outside the table.
+    SURFACEINFO* RecordAt(int index) const {
+        return records && index >= 0 && index < recordCount ? &records[index] : nullptr;
+    }
+    // Releases a record's blocks (also blocks of 0 bytes, whose lock gave null) and zeroes it.
+    static void ReleaseRecord(SURFACEINFO& record);
+    // Hands a record to the device context, padding its rows to 4 bytes where they are not.
+    int PresentRecord(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX,
+                      UINT scanLines, const uint8_t* bits, const SURFACEINFO& record);
+
     SURFACEINFO* records = nullptr;
+    int recordCount = 0;
 };

@@ -1,0 +1,119 @@
+#include "PixelFormat.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "SurfaceBase.h"
+
+void FillPixels16(uint16_t* destination, uint16_t value, int count) {
+    if (count > 0) std::fill_n(destination, count, value);
+}
+
+void CopyPixels16(uint16_t* destination, const uint16_t* source, int count) {
+    if (count > 0) std::memcpy(destination, source, static_cast<size_t>(count) * 2);
+}
+
+namespace {
+
+// Runs one pixel rule over a span; the rule is inlined, so the loop vectorises.
+template <typename Rule>
+void ForSpan(uint16_t* destination, const uint16_t* source, int count, Rule rule) {
+    for (int i = 0; i < count; ++i) destination[i] = rule(destination[i], source[i]);
+}
+
+constexpr unsigned kHalfMask = 0x7BDE;
+constexpr unsigned kQuarterMask = 0x739C;
+
+}  // namespace
+
+void BlendHalf555(uint16_t* destination, const uint16_t* source, int count) {
+    ForSpan(destination, source, count, [](unsigned d, unsigned s) {
+        return static_cast<uint16_t>(((s & kHalfMask) >> 1) + ((d & kHalfMask) >> 1));
+    });
+}
+
+void BlendQuarter555(uint16_t* destination, const uint16_t* source, int count) {
+    ForSpan(destination, source, count, [](unsigned d, unsigned s) {
+        return static_cast<uint16_t>(((d & kQuarterMask) >> 2) + ((s & kQuarterMask) >> 2) +
+                                     ((d & kHalfMask) >> 1));
+    });
+}
+
+void BlendThreeQuarter555(uint16_t* destination, const uint16_t* source, int count) {
+    ForSpan(destination, source, count, [](unsigned d, unsigned s) {
+        return static_cast<uint16_t>(((s & kQuarterMask) >> 2) + ((s & kHalfMask) >> 1) +
+                                     ((d & kQuarterMask) >> 2));
+    });
+}
+
+void DoubleChannels555(uint16_t* destination, const uint16_t* source, int count) {
+    ForSpan(destination, source, count,
+            [](unsigned, unsigned s) { return static_cast<uint16_t>((s & 0x3DEF) << 1); });
+}
+
+void ShiftLowBits555(uint16_t* destination, const uint16_t* source, int count) {
+    ForSpan(destination, source, count,
+            [](unsigned, unsigned s) { return static_cast<uint16_t>((s & 0x0421) >> 1); });
+}
+
+namespace {
+
+// Pixel count of a width x height block, or 0 when either side is not positive.
+size_t BlockPixels(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    return static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
+}  // namespace
+
+bool CSurfaceBase::Convert555To565(int width, int height, uint8_t* pixels, uint8_t flip) {
+    const size_t count = BlockPixels(width, height);
+    if (!pixels || count == 0) return true;
+    if (flip) FlipRows16(width, height, pixels);
+    auto* p = reinterpret_cast<uint16_t*>(pixels);
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned v = p[i];
+        p[i] = static_cast<uint16_t>(((v >> 5) << 6) | (v & 0x001F));
+    }
+    return true;
+}
+
+bool CSurfaceBase::Convert565To555(int width, int height, uint8_t* pixels, uint8_t flip) {
+    const size_t count = BlockPixels(width, height);
+    if (!pixels || count == 0) return true;
+    if (flip) FlipRows16(width, height, pixels);
+    auto* p = reinterpret_cast<uint16_t*>(pixels);
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned v = p[i];
+        p[i] = static_cast<uint16_t>(((v >> 6) << 5) | (v & 0x001F));
+    }
+    return true;
+}
+
+bool CSurfaceBase::Convert555To565Record(SURFACEINFO* record, uint8_t flip) {
+    if (record && record->byteSize >= 0 &&
+        BlockPixels(record->width, record->height) * 2 <= static_cast<size_t>(record->byteSize))
+        Convert555To565(record->width, record->height, record->pixels, flip);
+    return true;
+}
+
+bool CSurfaceBase::Convert565To555Record(SURFACEINFO* record, uint8_t flip) {
+    if (record && record->byteSize >= 0 &&
+        BlockPixels(record->width, record->height) * 2 <= static_cast<size_t>(record->byteSize))
+        Convert565To555(record->width, record->height, record->pixels, flip);
+    return true;
+}
+
+// Swaps rows pairwise from both ends, in place: needs no scratch block, so it cannot fail.
+void CSurfaceBase::FlipRows16(int width, int height, uint8_t* pixels) {
+    if (!pixels || BlockPixels(width, height) == 0) return;
+    auto* p = reinterpret_cast<uint16_t*>(pixels);
+    const size_t row = static_cast<size_t>(width);
+    for (size_t top = 0, bottom = static_cast<size_t>(height) - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(p + top * row, p + top * row + row, p + bottom * row);
+}
+
+uint16_t CSurfaceBase::PackRgb16(uint8_t red, uint8_t green, uint8_t blue, uint8_t rgb565) {
+    if (rgb565) return static_cast<uint16_t>(((red >> 3) << 11) + ((green >> 2) << 5) + (blue >> 3));
+    return static_cast<uint16_t>(((red >> 3) << 10) + ((green >> 3) << 5) + (blue >> 3));
+}

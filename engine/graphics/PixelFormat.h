@@ -1,0 +1,23 @@
+// 16-bit pixel spans: the fill and copy that every clear, fill and sprite draw runs on, and
+// the 5-5-5 span blends. The whole-block conversions, the row flip and the channel packing
+// are members of CSurfaceBase (SurfaceBase.h).
+#pragma once
+
+#include <cstdint>
+
+// Channel masks of the two 16-bit layouts.
+constexpr uint16_t kRed555 = 0x7C00, kGreen555 = 0x03E0, kBlue555 = 0x001F;
+constexpr uint16_t kRed565 = 0xF800, kGreen565 = 0x07E0, kBlue565 = 0x001F;
+
+// Writes value into count pixels; a count of 0 or less writes nothing.
+void FillPixels16(uint16_t* destination, uint16_t value, int count);
+// Copies count pixels front to back; the spans do not overlap.
+void CopyPixels16(uint16_t* destination, const uint16_t* source, int count);
+
+// Channel-wise 5-5-5 blends and transforms of a destination span with a source span; the
+// masks clear each channel's low bits before the shift, so no carry crosses a channel.
+void BlendHalf555(uint16_t* destination, const uint16_t* source, int count);
+void BlendQuarter555(uint16_t* destination, const uint16_t* source, int count);
+void BlendThreeQuarter555(uint16_t* destination, const uint16_t* source, int count);
+void DoubleChannels555(uint16_t* destination, const uint16_t* source, int count);
+void ShiftLowBits555(uint16_t* destination, const uint16_t* source, int count);
