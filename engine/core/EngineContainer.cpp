@@ -5,6 +5,8 @@
 #include <new>
 
 #include "FrameControl.h"
+#include "SoftDisplay.h"
+#include "SoftSpriteTable.h"
 
 CEngineContainer::CEngineContainer(_ENGINE* engine) {
     SetEngine(engine, this);
@@ -92,7 +94,8 @@ bool CEngineContainer::CreateDisplay() {
         // Components 1 and 0 of DirectDraw mode arrive with the DirectDraw display.
         return CreateSurface(m_engine->screenWidth, m_engine->screenHeight, 0, 0) == 1;
     }
-    // Components 1 and 0 of software mode arrive with the software display and sprite table.
+    if (!Install(kDisplay, new (std::nothrow) CSoftDisplay(m_engine))) return false;
+    if (!Install(kSpriteTable, new (std::nothrow) CSoftSpriteTable(m_engine))) return false;
     return AddBackSurface(m_engine->screenWidth, m_engine->screenHeight, 0) == 1;
 }
 

@@ -1,21 +1,69 @@
-// The root's back-surface, sprite, blit and present operations. Until the software display
-// and sprite table exist there is nothing to reach: every operation gives the neutral result.
+// The root's back-surface, sprite, blit and present operations. Each one reaches the display
+// (component 1) and the sprite table (component 0) through the container's table; the pixel
+// work happens in their records and drawers.
+#include <algorithm>
+#include <climits>
+
+#include "EngineContainer.h"
 #include "EngineObject.h"
+#include "RleSprite.h"
+#include "SurfaceBase.h"
 
-LONG CEngineObject::CreateSurface(int, int, DWORD, int) {
-    return 0;
+namespace {
+
+constexpr const char* kCreateSurfaceText = "최대갯수 초과입니다.";
+constexpr const char* kCreateSurfaceCaption = "CreateSurface에러";
+constexpr const char* kAddBackSurfaceText =
+    "BackSurface를 더이상 생성할수 없습니다. 최대갯수 초과입니다.";
+constexpr const char* kAddBackSurfaceCaption = "BackSurface생성 에러";
+
+// A component by table index, itself included (the surface operations reached through it
+// are not routed slots, so they cannot come back here).
+CEngineObject* ComponentAt(const CEngineObject& self, int index) {
+    const COMPONENTTABLE* const table = self.GetComponents();
+    return table ? table->components[index] : nullptr;
 }
 
-LONG CEngineObject::AddSprite(int, int, uint8_t*, int*, uint8_t) {
-    return 0;
+CSurfaceBase* SurfacesAt(const CEngineObject& self, int index) {
+    return dynamic_cast<CSurfaceBase*>(ComponentAt(self, index));
 }
 
-LONG CEngineObject::AddBackSurface(int, int, DWORD) {
-    return 0;
+// An odd positive size rounded up to even.
+int RoundUpEven(int size) {
+    return size > 0 && size % 2 && size < INT_MAX ? size + 1 : size;
 }
 
-bool CEngineObject::IsBackSurface(int) {
-    return false;
+int Add32(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+}  // namespace
+
+// Back surfaces.
+
+LONG CEngineObject::CreateSurface(int width, int height, DWORD flags, int index) {
+    if (!m_engine) return 0;
+    if (index >= m_engine->maxSurfaces)
+        return ShowError(-1, kCreateSurfaceText, kCreateSurfaceCaption);
+    CEngineObject* const display = RouteTarget(kDisplay);
+    return display ? display->CreateSurface(width, height, flags, index) : 0;
+}
+
+LONG CEngineObject::AddBackSurface(int width, int height, DWORD) {
+    if (!m_engine) return 0;
+    int32_t& count = m_engine->surfaceCount;
+    if (count >= m_engine->maxSurfaces)
+        return ShowError(-1, kAddBackSurfaceText, kAddBackSurfaceCaption);
+    // A count below zero (deletes of surfaces never added) names no index either.
+    if (count < 0) return -1;
+    const int index = count++;
+    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    return display ? display->AllocSurface(RoundUpEven(width), RoundUpEven(height), index) : 0;
+}
+
+bool CEngineObject::IsBackSurface(int index) {
+    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    return display && display->GetPixels(index) != nullptr;
 }
 
 int CEngineObject::GetCurrentBackSurface() const {
@@ -23,79 +71,206 @@ int CEngineObject::GetCurrentBackSurface() const {
 }
 
 uint16_t CEngineObject::GetFirstSurfaceNULL() {
-    return 0;
+    const int limit = m_engine ? std::max(m_engine->maxSurfaces, 0) : 0;
+    for (int i = 0; i < limit; ++i)
+        if (!IsBackSurface(i)) return static_cast<uint16_t>(i);
+    return static_cast<uint16_t>(limit);
 }
 
-LONG CEngineObject::SetBackSurfaceSize(int, int, DWORD, int) {
-    return 0;
+LONG CEngineObject::SetBackSurfaceSize(int width, int height, DWORD, int index) {
+    if (!m_engine) return 0;
+    // An index outside the table is refused by CreateSurface before anything is deleted.
+    if (index >= 0 && index < m_engine->maxSurfaces) DeleteSurface(index);
+    return CreateSurface(width, height, 0, index);
 }
 
-POINT CEngineObject::GetBackSurfaceSize(int) {
-    return POINT{};
+POINT CEngineObject::GetBackSurfaceSize(int index) {
+    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    return display ? display->GetSurfaceSize(nullptr, index) : POINT{};
 }
 
-void CEngineObject::DeleteSurface(int) {}
-
-void CEngineObject::DeleteCurrentSurface() {}
-
-void CEngineObject::DeleteAllSurface() {}
-
-LONG CEngineObject::GetSurfacePitch(int) {
-    return 0;
+void CEngineObject::DeleteSurface(int index) {
+    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    if (!display || !m_engine) return;
+    // Freeing always reports 1, so the count drops also for an index that held nothing.
+    if (display->FreeSurface(index) == 1) --m_engine->surfaceCount;
 }
 
-void CEngineObject::GetSurfaceRectBuffer(uint16_t*, RECT, int) {}
-
-HDC CEngineObject::GetBackBufferDCOf(DWORD) {
-    return nullptr;
+void CEngineObject::DeleteCurrentSurface() {
+    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    if (!display || !m_engine || m_engine->surfaceCount <= 0) return;
+    --m_engine->surfaceCount;
+    display->FreeSurface(m_engine->surfaceCount);
 }
 
-void CEngineObject::ReleaseBackBufferDCOf(HDC) {}
-
-void CEngineObject::DeleteAllSprite() {}
-
-LONG CEngineObject::GetSpritePitch(int) {
-    return 0;
+void CEngineObject::DeleteAllSurface() {
+    if (!m_engine || !SurfacesAt(*this, kDisplay)) return;
+    const int count = m_engine->surfaceCount;
+    const int inTable = std::clamp(count, 0, std::max(m_engine->maxSurfaces, 0));
+    for (int i = 0; i < inTable; ++i) DeleteSurface(i);
+    // Indexes beyond the table hold nothing; deleting them only lowers the count.
+    m_engine->surfaceCount -= count - inTable;
 }
 
-uint8_t* CEngineObject::GetSpriteBuffer(int) {
-    return nullptr;
+LONG CEngineObject::GetSurfacePitch(int index) {
+    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    if (!display || !m_engine) return 0;
+    if (m_engine->surfaceMemory & 1) return display->GetSurfaceWidth(index);
+    return display->GetPitchPixels();
 }
 
-void CEngineObject::GetSpriteRectBuffer(uint16_t*, RECT, int) {}
-
-POINT CEngineObject::GetSpriteSize(int) {
-    return POINT{};
+void CEngineObject::GetSurfaceRectBuffer(uint16_t* buffer, RECT rect, int index) {
+    if (CSurfaceBase* const display = SurfacesAt(*this, kDisplay))
+        display->GetSurfaceRect(buffer, rect, index);
 }
 
-int CEngineObject::GetSpriteBufSize(int) {
-    return 0;
+HDC CEngineObject::GetBackBufferDCOf(DWORD value) {
+    CEngineObject* const display = ComponentAt(*this, kDisplay);
+    return display ? display->GetBackBufferDC(value) : nullptr;
 }
 
-void CEngineObject::SetSpriteBuffer(int, const uint8_t*) {}
-
-SURFACEINFO* CEngineObject::GetSpriteRecord(int) {
-    return nullptr;
+void CEngineObject::ReleaseBackBufferDCOf(HDC dc) {
+    if (CEngineObject* const display = ComponentAt(*this, kDisplay))
+        display->ReleaseBackBufferDC(dc);
 }
 
-void CEngineObject::CloneSpriteTo(SURFACEINFO*, int) {}
+// Sprites.
 
-void CEngineObject::CopySpriteFrom(const SURFACEINFO*, int) {}
-
-void CEngineObject::Blt(int, int, int, int) {}
-
-void CEngineObject::Blt_UnCheckColorKey(int, int, int, int) {}
-
-HRESULT CEngineObject::BltClipped(int, int, int) {
-    return 0;
+LONG CEngineObject::AddSprite(int width, int height, uint8_t* pixels, int* index, uint8_t counted) {
+    CEngineObject* const sprites = RouteTarget(kSpriteTable);
+    if (!sprites) return 0;
+    CEngineObject* const display = ComponentAt(*this, kDisplay);
+    sprites->SetDeviceState(display ? display->GetDeviceState() : nullptr);
+    return sprites->AddSprite(width, height, pixels, index, counted);
 }
 
-HRESULT CEngineObject::BltFast(int, int, int) {
-    return 0;
+void CEngineObject::DeleteAllSprite() {
+    CEngineObject* const sprites = RouteTarget(kSpriteTable);
+    if (!sprites) return;
+    const int count = GetSpriteCount();
+    for (int i = 0; i < count; ++i) sprites->DeleteSprite(i, 1);
 }
 
-void CEngineObject::FlipToDC(HDC, int, int, int) {}
+LONG CEngineObject::GetSpritePitch(int index) {
+    CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable);
+    if (!sprites || !m_engine) return 0;
+    if (m_engine->surfaceMemory & 1) return sprites->GetSurfaceWidth(index);
+    return sprites->GetPitchPixels();
+}
 
-void CEngineObject::Flip(int, int, int) {}
+SURFACEINFO* CEngineObject::GetSpriteRecord(int index) {
+    CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable);
+    return sprites ? sprites->GetSurfaceRecord(index) : nullptr;
+}
 
-void CEngineObject::FlipPart(HDC, RECT, int, int, int) {}
+uint8_t* CEngineObject::GetSpriteBuffer(int index) {
+    const SURFACEINFO* const record = GetSpriteRecord(index);
+    return record ? record->pixels : nullptr;
+}
+
+void CEngineObject::GetSpriteRectBuffer(uint16_t* buffer, RECT rect, int index) {
+    if (CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable))
+        sprites->GetSurfaceRect(buffer, rect, index);
+}
+
+POINT CEngineObject::GetSpriteSize(int index) {
+    const SURFACEINFO* const record = GetSpriteRecord(index);
+    return record ? POINT{record->width, record->height} : POINT{};
+}
+
+int CEngineObject::GetSpriteBufSize(int index) {
+    const SURFACEINFO* const record = GetSpriteRecord(index);
+    return record ? record->byteSize : 0;
+}
+
+void CEngineObject::SetSpriteBuffer(int index, const uint8_t* pixels) {
+    if (CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable))
+        sprites->SetSurfacePixels(index, pixels);
+}
+
+void CEngineObject::CloneSpriteTo(SURFACEINFO* target, int index) {
+    if (CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable))
+        sprites->CloneSurfaceTo(target, index);
+}
+
+void CEngineObject::CopySpriteFrom(const SURFACEINFO* source, int index) {
+    if (CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable))
+        sprites->CopySurfaceFrom(source, index);
+}
+
+// Blits and presents: the destination record comes from the display, the drawing from the
+// sprite table, with the DirectDraw byte as the top-down flag.
+
+void CEngineObject::Blt(int x, int y, int sprite, int surface) {
+    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable);
+    if (!display || !sprites) return;
+    SURFACEINFO* const destination = display->GetSurfaceRecord(surface);
+    if (!destination) return;
+    sprites->DrawRleSprite(x, y, destination, sprite, IsDirectDrawMode(), GetSurfacePitch(surface));
+}
+
+void CEngineObject::Blt_UnCheckColorKey(int x, int y, int sprite, int surface) {
+    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable);
+    if (!display || !sprites) return;
+    SURFACEINFO* const destination = display->GetSurfaceRecord(surface);
+    if (!destination) return;
+    sprites->DrawRleSpriteOpaque(x, y, destination, sprite, IsDirectDrawMode(),
+                                 GetSurfacePitch(surface));
+}
+
+HRESULT CEngineObject::BltClipped(int x, int y, int sprite) {
+    CEngineObject* const display = ComponentAt(*this, kDisplay);
+    CEngineObject* const sprites = ComponentAt(*this, kSpriteTable);
+    if (!display || !sprites || !m_engine) return 0;
+    const POINT size = GetSpriteSize(sprite);
+    RECT destination{x, y, Add32(x, size.x), Add32(y, size.y)};
+    RECT source{0, 0, size.x, size.y};
+    if (destination.left < 0) {
+        source.left -= destination.left;
+        destination.left = 0;
+    }
+    if (destination.top < 0) {
+        source.top -= destination.top;
+        destination.top = 0;
+    }
+    const int width = m_engine->screenWidth, height = m_engine->screenHeight;
+    if (destination.right > width) {
+        source.right -= destination.right - width;
+        destination.right = width;
+    }
+    if (destination.bottom > height) {
+        source.bottom -= destination.bottom - height;
+        destination.bottom = height;
+    }
+    return sprites->BltSprite(&destination, &source, display->GetDeviceState(), sprite, 0);
+}
+
+HRESULT CEngineObject::BltFast(int x, int y, int sprite) {
+    CEngineObject* const display = ComponentAt(*this, kDisplay);
+    CEngineObject* const sprites = ComponentAt(*this, kSpriteTable);
+    if (!display || !sprites) return 0;
+    const POINT screen = GetBackSurfaceSize(0);
+    return sprites->BltSpriteFast(x, y, display->GetDeviceState(), static_cast<DWORD>(screen.x),
+                                  static_cast<DWORD>(screen.y), sprite);
+}
+
+void CEngineObject::FlipToDC(HDC dc, int x, int y, int index) {
+    if (CSurfaceBase* const display = SurfacesAt(*this, kDisplay))
+        display->Present(dc, x, y, index);
+}
+
+void CEngineObject::Flip(int x, int y, int index) {
+    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    if (!display || !m_engine) return;
+    const HWND window = m_engine->hWnd;
+    const HDC dc = GetDC(window);
+    display->Present(dc, x, y, index);
+    ReleaseDC(window, dc);
+}
+
+void CEngineObject::FlipPart(HDC dc, RECT rect, int x, int y, int index) {
+    if (CSurfaceBase* const display = SurfacesAt(*this, kDisplay))
+        display->PresentPart(dc, rect.left, rect.top, rect.right, rect.bottom, x, y, index);
+}

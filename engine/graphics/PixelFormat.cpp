@@ -114,6 +114,7 @@ void CSurfaceBase::FlipRows16(int width, int height, uint8_t* pixels) {
 }
 
 uint16_t CSurfaceBase::PackRgb16(uint8_t red, uint8_t green, uint8_t blue, uint8_t rgb565) {
-    if (rgb565) return static_cast<uint16_t>(((red >> 3) << 11) + ((green >> 2) << 5) + (blue >> 3));
+    if (rgb565)
+        return static_cast<uint16_t>(((red >> 3) << 11) + ((green >> 2) << 5) + (blue >> 3));
     return static_cast<uint16_t>(((red >> 3) << 10) + ((green >> 3) << 5) + (blue >> 3));
 }

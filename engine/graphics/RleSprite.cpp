@@ -28,7 +28,9 @@ const uint16_t* SkipRow(const uint16_t* p, int64_t width) {
 
 }  // namespace
 
-CRleSprite::~CRleSprite() { ReleaseStream(); }
+CRleSprite::~CRleSprite() {
+    ReleaseStream();
+}
 
 void CRleSprite::ReleaseStream() {
     // A stream of 0 words has a block whose lock gave null: it is freed as well.
@@ -177,12 +179,12 @@ void CRleSprite::DrawClipped(uint16_t* destination, int64_t x, int64_t y, int64_
     DrawPart(destination, x, y, s, CopySpan{});
 }
 
-void CRleSprite::DrawKeyed(int x, int y, uint16_t* destination, const SIZE* size,
-                           uint8_t topDown, LONG pitch) {
+void CRleSprite::DrawKeyed(int x, int y, uint16_t* destination, const SIZE* size, uint8_t topDown,
+                           LONG pitch) {
     Draw(x, y, destination, size, topDown, pitch, false, CopySpan{});
 }
 
-void CRleSprite::DrawOpaque(int x, int y, uint16_t* destination, const SIZE* size,
-                            uint8_t topDown, LONG pitch) {
+void CRleSprite::DrawOpaque(int x, int y, uint16_t* destination, const SIZE* size, uint8_t topDown,
+                            LONG pitch) {
     Draw(x, y, destination, size, topDown, pitch, true, CopySpan{});
 }

@@ -15,7 +15,7 @@
 struct EFFECTTABLES;
 
 class CRleSprite : public CSurfaceBase {
-public:
+  public:
     CRleSprite() = default;
     ~CRleSprite() override;
 
@@ -43,8 +43,8 @@ public:
     void DrawBlended(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination,
                      const void* reference, uint8_t level, const SIZE* size, uint8_t topDown,
                      LONG pitch);
-    void DrawBlendedClipped(const EFFECTTABLES* tables, uint16_t* destination, int64_t x,
-                            int64_t y, int64_t s, uint8_t level);
+    void DrawBlendedClipped(const EFFECTTABLES* tables, uint16_t* destination, int64_t x, int64_t y,
+                            int64_t s, uint8_t level);
     static void BlendSpan(const EFFECTTABLES* tables, int count, uint16_t* destination,
                           const uint16_t* source, uint8_t level);
 
@@ -54,7 +54,7 @@ public:
     int32_t GetTargetWidth() const { return targetWidth; }
     int32_t GetTargetHeight() const { return targetHeight; }
 
-private:
+  private:
     template <typename Span>
     void Draw(int x, int y, uint16_t* destination, const SIZE* size, uint8_t topDown, LONG pitch,
               bool zeroSkips, Span span);

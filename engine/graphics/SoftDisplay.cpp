@@ -8,7 +8,9 @@ CSoftDisplay::CSoftDisplay(_ENGINE* engine) {
     if (engine) AllocateRecordTable(engine->maxSurfaces);
 }
 
-CSoftDisplay::~CSoftDisplay() { FreeAllSurfaces(); }
+CSoftDisplay::~CSoftDisplay() {
+    FreeAllSurfaces();
+}
 
 void CSoftDisplay::FreeAllSurfaces() {
     for (int i = 0; i < GetSurfaceTableSize(); ++i) FreeSurface(i);

@@ -5,7 +5,7 @@
 #include "SurfaceBase.h"
 
 class CSoftDisplay : public CSurfaceBase {
-public:
+  public:
     explicit CSoftDisplay(_ENGINE* engine);
     ~CSoftDisplay() override;
 

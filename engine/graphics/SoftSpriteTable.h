@@ -6,7 +6,7 @@
 #include "SurfaceBase.h"
 
 class CSoftSpriteTable : public CSurfaceBase {
-public:
+  public:
     // Without tables: the base of classes that use only the sprite operations' place.
     CSoftSpriteTable() = default;
     explicit CSoftSpriteTable(_ENGINE* engine);
@@ -21,7 +21,7 @@ public:
 
     LONG AllocSpriteRecord(int width, int height, int index);
 
-protected:
+  protected:
     CRleSprite** encodedSprites = nullptr;
     int32_t nextIndex = 0;
     int32_t spriteCount = 0;

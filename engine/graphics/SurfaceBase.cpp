@@ -29,7 +29,9 @@ int Relative(int position, int origin) {
 
 }  // namespace
 
-CSurfaceBase::~CSurfaceBase() { delete[] records; }
+CSurfaceBase::~CSurfaceBase() {
+    delete[] records;
+}
 
 void CSurfaceBase::AllocateRecordTable(int count) {
     if (count <= 0) return;
@@ -44,16 +46,22 @@ void CSurfaceBase::SetSurfacePos(int x, int y, int index) {
     }
 }
 
-void* CSurfaceBase::GetSpriteMemory(int) { return nullptr; }
+void* CSurfaceBase::GetSpriteMemory(int) {
+    return nullptr;
+}
 
 uint8_t* CSurfaceBase::GetPixels(int index) {
     const SURFACEINFO* const record = RecordAt(index);
     return record ? record->pixels : nullptr;
 }
 
-SURFACEINFO* CSurfaceBase::GetSurfaceRecord(int index) { return RecordAt(index); }
+SURFACEINFO* CSurfaceBase::GetSurfaceRecord(int index) {
+    return RecordAt(index);
+}
 
-uint8_t CSurfaceBase::GetBitsPerPixel() const { return m_engine ? m_engine->bitsPerPixel : 0; }
+uint8_t CSurfaceBase::GetBitsPerPixel() const {
+    return m_engine ? m_engine->bitsPerPixel : 0;
+}
 
 uint8_t CSurfaceBase::BytesPerPixel(uint8_t bitsPerPixel) {
     return bitsPerPixel == 8 ? 1 : bitsPerPixel == 16 ? 2 : 3;
@@ -206,8 +214,7 @@ void CSurfaceBase::GetSurfaceRect(uint16_t* out, RECT rect, int index) {
     const auto* pixels = reinterpret_cast<const uint16_t*>(record->pixels);
     // Picture row r is stored at row height - 1 - r; the output keeps the bottom-up order.
     for (LONG k = 0; k < h; ++k) {
-        const uint16_t* from =
-            pixels + static_cast<size_t>(height - 1 - (top + k)) * width + left;
+        const uint16_t* from = pixels + static_cast<size_t>(height - 1 - (top + k)) * width + left;
         CopyPixels16(out + static_cast<size_t>(h - 1 - k) * w, from, w);
     }
 }
@@ -306,9 +313,8 @@ int CSurfaceBase::PresentPart(HDC dc, int sourceX, int scanCut, int widthCut, in
     if (!record) return 0;
     const int64_t scanLines = static_cast<int64_t>(record->height) - scanCut;
     if (scanLines <= 0) return 0;
-    return PresentRecord(dc, destinationX, destinationY,
-                         static_cast<DWORD>(Sub32(record->width, widthCut)),
-                         static_cast<DWORD>(Sub32(record->height, heightCut)), sourceX,
-                         static_cast<UINT>(std::min<int64_t>(scanLines, record->height)),
-                         GetPixels(index), *record);
+    return PresentRecord(
+        dc, destinationX, destinationY, static_cast<DWORD>(Sub32(record->width, widthCut)),
+        static_cast<DWORD>(Sub32(record->height, heightCut)), sourceX,
+        static_cast<UINT>(std::min<int64_t>(scanLines, record->height)), GetPixels(index), *record);
 }

@@ -9,7 +9,7 @@
 // One device-independent bitmap in two movable blocks: header and pixels. Rows are stored
 // bottom row first with no gap between them (software mode).
 struct SURFACEINFO {
-    int32_t x;            // origin, subtracted from a drawing position
+    int32_t x;  // origin, subtracted from a drawing position
     int32_t y;
     HGLOBAL headerBlock;  // 1068 bytes: BITMAPINFOHEADER and 257 colour entries
     HGLOBAL pixelBlock;   // byteSize bytes of pixels
@@ -33,7 +33,7 @@ struct SURFACEDATA {
 constexpr size_t kSurfaceHeaderBytes = 1068;
 
 class CSurfaceBase : public CEngineObject {
-public:
+  public:
     CSurfaceBase() = default;
     ~CSurfaceBase() override;
 
@@ -44,8 +44,8 @@ public:
     virtual uint8_t* GetPixels(int index);
     virtual SURFACEINFO* GetSurfaceRecord(int index);
     virtual void ClearRows(uint8_t* pixels, int rowPixels, int rows, int byteCount);
-    virtual void DrawRleSprite(int x, int y, SURFACEINFO* destination, int sprite,
-                               uint8_t topDown, LONG pitch);
+    virtual void DrawRleSprite(int x, int y, SURFACEINFO* destination, int sprite, uint8_t topDown,
+                               LONG pitch);
     virtual void DrawRleSpriteOpaque(int x, int y, SURFACEINFO* destination, int sprite,
                                      uint8_t topDown, LONG pitch);
     virtual int Present(HDC dc, int x, int y, int index);
@@ -83,7 +83,7 @@ public:
     static void FlipRows16(int width, int height, uint8_t* pixels);
     static uint16_t PackRgb16(uint8_t red, uint8_t green, uint8_t blue, uint8_t rgb565);
 
-protected:
+  protected:
     // Gives the object a table of count zero-filled records (none when count is not positive).
     void AllocateRecordTable(int count);
     // The record at index, or null outside the table.
@@ -93,8 +93,8 @@ protected:
     // Releases a record's blocks (also blocks of 0 bytes, whose lock gave null) and zeroes it.
     static void ReleaseRecord(SURFACEINFO& record);
     // Hands a record to the device context, padding its rows to 4 bytes where they are not.
-    int PresentRecord(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX,
-                      UINT scanLines, const uint8_t* bits, const SURFACEINFO& record);
+    int PresentRecord(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, UINT scanLines,
+                      const uint8_t* bits, const SURFACEINFO& record);
 
     SURFACEINFO* records = nullptr;
     int recordCount = 0;

@@ -1,0 +1,204 @@
+// Memory device contexts and DIB sections, so that a program can draw off screen, copy
+// between device contexts with BitBlt and read pixels back with GetPixel.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "GdiObjects.h"
+
+namespace dv::gdi {
+namespace {
+
+struct Bitmap {
+    PixelView view;
+    uint8_t* storage = nullptr;  // owned, zero-filled
+    HDC selectedInto = nullptr;
+    bool stock = false;
+};
+
+struct MemoryDC {
+    Bitmap* selected = nullptr;
+};
+
+// Every live object of this file by handle, so that a stale or foreign handle is refused
+// instead of being followed.
+std::unordered_map<const void*, Bitmap*>& Bitmaps() {
+    static std::unordered_map<const void*, Bitmap*> table;
+    return table;
+}
+
+std::unordered_map<const void*, MemoryDC*>& MemoryDCs() {
+    static std::unordered_map<const void*, MemoryDC*> table;
+    return table;
+}
+
+Bitmap* FindBitmap(const void* handle) {
+    const auto found = Bitmaps().find(handle);
+    return found == Bitmaps().end() ? nullptr : found->second;
+}
+
+MemoryDC* FindMemoryDC(const void* handle) {
+    const auto found = MemoryDCs().find(handle);
+    return found == MemoryDCs().end() ? nullptr : found->second;
+}
+
+// The 1 x 1 bitmap that a new memory DC holds until a bitmap is selected into it.
+Bitmap* StockBitmap() {
+    static uint32_t pixel = 0;
+    static Bitmap bitmap = [] {
+        Bitmap b;
+        b.view = PixelView{reinterpret_cast<uint8_t*>(&pixel), 4, 1, 1, 32};
+        b.stock = true;
+        return b;
+    }();
+    static const bool registered = (Bitmaps()[&bitmap] = &bitmap, true);
+    (void)registered;
+    return &bitmap;
+}
+
+// Largest pixel block a DIB section may have.
+constexpr int64_t kMaxSectionBytes = int64_t{1} << 31;
+
+COLORREF ToColorRef(uint32_t xrgb) {
+    return ((xrgb >> 16) & 0xFF) | (xrgb & 0xFF00) | ((xrgb & 0xFF) << 16);
+}
+
+}  // namespace
+
+bool ViewOf(HDC dc, PixelView* view) {
+    if (!dc) return false;
+    if (MemoryDC* const memory = FindMemoryDC(dc)) {
+        *view = memory->selected->view;
+        return true;
+    }
+    return WindowView(dc, view);
+}
+
+void NoteDrawn(HDC dc, bool present) {
+    if (dc && !FindMemoryDC(dc)) WindowDrawn(dc, present);
+}
+
+}  // namespace dv::gdi
+
+using namespace dv::gdi;
+
+extern "C" HDC WINAPI CreateCompatibleDC(HDC) {
+    auto* memory = new MemoryDC{StockBitmap()};
+    const HDC handle = reinterpret_cast<HDC>(memory);
+    MemoryDCs()[handle] = memory;
+    return handle;
+}
+
+extern "C" BOOL WINAPI DeleteDC(HDC dc) {
+    MemoryDC* const memory = FindMemoryDC(dc);
+    if (!memory) return FALSE;
+    memory->selected->selectedInto = nullptr;
+    MemoryDCs().erase(dc);
+    delete memory;
+    return TRUE;
+}
+
+extern "C" HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits,
+                                           HANDLE section, DWORD) {
+    if (bits) *bits = nullptr;
+    if (!info || usage != DIB_RGB_COLORS || section) return nullptr;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    const int depth = header.biBitCount;
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB ||
+        (depth != 16 && depth != 24 && depth != 32) || header.biWidth <= 0 ||
+        header.biHeight == 0 || header.biHeight == INT32_MIN)
+        return nullptr;
+    const int64_t rows = header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight;
+    const int64_t stride = (int64_t{header.biWidth} * depth + 31) / 32 * 4;
+    if (stride * rows > kMaxSectionBytes) return nullptr;
+    auto* storage = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(stride * rows), 1));
+    if (!storage) return nullptr;
+
+    auto* bitmap = new Bitmap;
+    bitmap->storage = storage;
+    const bool topDown = header.biHeight < 0;
+    // The stored rows run bottom row first unless the height is negative.
+    bitmap->view.top = topDown ? storage : storage + (rows - 1) * stride;
+    bitmap->view.stride = topDown ? stride : -stride;
+    bitmap->view.width = header.biWidth;
+    bitmap->view.height = static_cast<int32_t>(rows);
+    bitmap->view.bitsPerPixel = depth;
+    Bitmaps()[bitmap] = bitmap;
+    if (bits) *bits = storage;
+    return bitmap;
+}
+
+extern "C" HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
+    MemoryDC* const memory = FindMemoryDC(dc);
+    Bitmap* const bitmap = FindBitmap(object);
+    if (!memory || !bitmap) return nullptr;
+    if (bitmap == memory->selected) return bitmap;
+    // A bitmap is selected into one memory DC at a time (the stock one into any).
+    if (bitmap->selectedInto && !bitmap->stock) return nullptr;
+    Bitmap* const previous = memory->selected;
+    if (!previous->stock) previous->selectedInto = nullptr;
+    if (!bitmap->stock) bitmap->selectedInto = dc;
+    memory->selected = bitmap;
+    return previous;
+}
+
+extern "C" BOOL WINAPI DeleteObject(HGDIOBJ object) {
+    Bitmap* const bitmap = FindBitmap(object);
+    if (!bitmap || bitmap->stock || bitmap->selectedInto) return FALSE;
+    Bitmaps().erase(object);
+    std::free(bitmap->storage);
+    delete bitmap;
+    return TRUE;
+}
+
+extern "C" COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
+    PixelView view;
+    if (!ViewOf(dc, &view) || x < 0 || y < 0 || x >= view.width || y >= view.height)
+        return CLR_INVALID;
+    const uint8_t* p = view.Row(y) + static_cast<ptrdiff_t>(x) * BytesOf(view.bitsPerPixel);
+    uint32_t xrgb = 0;
+    ConverterFor(view.bitsPerPixel == 16   ? Source::kRgb555
+                 : view.bitsPerPixel == 24 ? Source::kBgr24
+                                           : Source::kBgrx32,
+                 32)(reinterpret_cast<uint8_t*>(&xrgb), p, 1, nullptr);
+    return ToColorRef(xrgb);
+}
+
+extern "C" BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source,
+                              int xSrc, int ySrc, DWORD rop) {
+    if (rop != SRCCOPY) return FALSE;
+    PixelView to, from;
+    if (!ViewOf(destination, &to) || !ViewOf(source, &from)) return FALSE;
+    // Clip the rectangle against both sides at once.
+    const int64_t c0 = std::max<int64_t>({0, -int64_t{x}, -int64_t{xSrc}});
+    const int64_t c1 = std::min<int64_t>(
+        {int64_t{width}, int64_t{to.width} - x, int64_t{from.width} - xSrc});
+    const int64_t r0 = std::max<int64_t>({0, -int64_t{y}, -int64_t{ySrc}});
+    const int64_t r1 = std::min<int64_t>(
+        {int64_t{height}, int64_t{to.height} - y, int64_t{from.height} - ySrc});
+    if (c0 < c1 && r0 < r1) {
+        const RowConverter convert = ConverterFor(from.bitsPerPixel == 16   ? Source::kRgb555
+                                                  : from.bitsPerPixel == 24 ? Source::kBgr24
+                                                                            : Source::kBgrx32,
+                                                  to.bitsPerPixel);
+        const size_t count = static_cast<size_t>(c1 - c0);
+        const int fromBytes = BytesOf(from.bitsPerPixel), toBytes = BytesOf(to.bitsPerPixel);
+        // Copying within one surface goes through a row buffer, so overlaps are safe.
+        const bool same = to.top == from.top;
+        std::vector<uint8_t> row(same ? count * static_cast<size_t>(fromBytes) : 0);
+        const bool upwards = same && ySrc < y;
+        for (int64_t k = 0; k < r1 - r0; ++k) {
+            const int64_t r = upwards ? r1 - 1 - k : r0 + k;
+            const uint8_t* s = from.Row(ySrc + r) + (xSrc + c0) * fromBytes;
+            if (same) {
+                std::memcpy(row.data(), s, row.size());
+                s = row.data();
+            }
+            convert(to.Row(y + r) + (x + c0) * toBytes, s, count, nullptr);
+        }
+    }
+    NoteDrawn(destination, false);
+    return TRUE;
+}
