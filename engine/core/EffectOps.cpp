@@ -1,29 +1,102 @@
-// The root's effect, zoom and sprite-fill operations. Until the effect and zoom blitters exist
-// every operation gives the neutral result.
+// The root's effect, zoom and rectangle-copy blits: each takes its destination record from the
+// display (component 1) and draws with the sprite table's drawers (component 0).
+#include "BlitSpans.h"
+#include "EngineContainer.h"
 #include "EngineObject.h"
+#include "SurfaceBase.h"
 
-void CEngineObject::EffectBlt(int, int, const int*, uint8_t, uint8_t) {}
+namespace {
 
-void CEngineObject::EffectBltZoomIn(int, int, const int*, uint8_t, float, uint8_t) {}
-
-bool CEngineObject::BltZoomIn(int, int, RECT*, float, int, int) {
-    return false;
+CSurfaceBase* SurfaceComponent(const CEngineObject& root, int index) {
+    return dynamic_cast<CSurfaceBase*>(root.RouteTarget(index));
 }
 
-bool CEngineObject::BltZoomOut(int, int, uint8_t, int, int) {
-    return false;
+}  // namespace
+
+void CEngineObject::EffectBlt(int x, int y, const int* pair, uint8_t level, uint8_t kind) {
+    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
+    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    COMPONENTTABLE* const components = GetComponents();
+    if (!pair || !display || !sprites || !components) return;
+    SURFACEINFO* const destination = display->GetSurfaceRecord(pair[0]);
+    if (level >= kEffectLevels) return;
+    sprites->DrawEffect(x, y, &components->effects, destination, pair[1], level,
+                        GetSurfacePitch(pair[0]), kind);
 }
 
-bool CEngineObject::BltZoomOutSurface(int, int, uint8_t, int, int) {
-    return false;
+void CEngineObject::EffectBltZoomIn(int x, int y, const int* pair, uint8_t level, float factor,
+                                    uint8_t kind) {
+    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
+    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    COMPONENTTABLE* const components = GetComponents();
+    if (!pair || !display || !sprites || !components) return;
+    SURFACEINFO* const destination = display->GetSurfaceRecord(pair[0]);
+    if (level >= kEffectLevels) return;
+    sprites->DrawEffectZoomIn(x, y, &components->effects, destination, pair[1], level, factor,
+                              GetSurfacePitch(pair[0]), kind);
 }
 
-bool CEngineObject::CopySurfaceToSprite(int, int) {
-    return false;
+bool CEngineObject::BltZoomIn(int x, int y, RECT* source, float factor, int sprite, int surface) {
+    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
+    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    if (!display || !sprites) return false;
+    const SURFACEINFO* const record = sprites->GetSurfaceRecord(sprite);
+    if (!record) return false;
+    return sprites->DrawZoomIn(BLITRECT{x, y, record->width, record->height}, source, sprite,
+                               display->GetSurfaceRecord(surface), factor, IsDirectDrawMode(),
+                               GetSurfacePitch(surface));
 }
 
-LONG CEngineObject::BltUnimplemented(int, int, DWORD, int, int) {
-    return 0;
+bool CEngineObject::BltZoomOut(int x, int y, uint8_t factor, int sprite, int surface) {
+    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
+    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    if (!display || !sprites) return false;
+    const SURFACEINFO* const record = sprites->GetSurfaceRecord(sprite);
+    if (!record) return false;
+    return sprites->DrawZoomOut(BLITRECT{x, y, record->width, record->height}, sprite,
+                                display->GetSurfaceRecord(surface), factor, IsDirectDrawMode(),
+                                GetSurfacePitch(surface));
+}
+
+// Surface e keeps its own size (and so its blocks stay large enough): at 24 bits per pixel it
+// is first shrunk in place, then surface d is drawn shrunk onto it, clipped to e.
+bool CEngineObject::BltZoomOutSurface(int x, int y, uint8_t factor, int surfaceD, int surfaceE) {
+    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
+    if (!display) return false;
+    SURFACEINFO* const target = display->GetSurfaceRecord(surfaceE);
+    const SURFACEINFO* const shrunk = display->GetSurfaceRecord(surfaceD);
+    if (!target || !shrunk) return false;
+    display->ShrinkSurface24(target, factor);
+    return display->DrawZoomOut(BLITRECT{x, y, shrunk->width, shrunk->height}, surfaceD, target,
+                                factor, 0, 0);
+}
+
+// The surface's top-left corner goes into the sprite at the records' bytes per pixel; false
+// when nothing could be copied.
+bool CEngineObject::CopySurfaceToSprite(int sprite, int surface) {
+    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
+    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    if (!display || !sprites || !m_engine) return false;
+    const SURFACEINFO* const spriteRecord = sprites->GetSurfaceRecord(sprite);
+    const SURFACEINFO* const surfaceRecord = display->GetSurfaceRecord(surface);
+    if (!spriteRecord ||
+        !dvblit::HoldsPixels(surfaceRecord, dvblit::BytesPerPixelOf(m_engine->bitsPerPixel)))
+        return false;
+    return sprites->CopyRect24(BLITRECT{0, 0, spriteRecord->width, spriteRecord->height},
+                               surfaceRecord->pixels, surfaceRecord->width, surfaceRecord->height,
+                               sprite);
+}
+
+LONG CEngineObject::BltUnimplemented(int x, int y, DWORD value, int sprite, int surface) {
+    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
+    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    if (display && sprites) {
+        const SURFACEINFO* const record = sprites->GetSurfaceRecord(sprite);
+        const BLITRECT placement{x, y, record ? record->width : 0, record ? record->height : 0};
+        sprites->BltStub(placement, sprite, display->GetSurfaceRecord(surface),
+                         static_cast<uint8_t>(value));
+    }
+    return 1;
 }
 
 void CEngineObject::FillSprite(DWORD, int) {}

@@ -7,6 +7,7 @@
 #include "FrameControl.h"
 #include "SoftDisplay.h"
 #include "SoftSpriteTable.h"
+#include "SurfaceBase.h"
 
 CEngineContainer::CEngineContainer(_ENGINE* engine) {
     SetEngine(engine, this);
@@ -124,7 +125,7 @@ bool CEngineContainer::SetUpDirectSound() {
 // Every level of the blend and brightening banks and the grey table, with the 5-6-5 flag of
 // the display.
 void CEngineContainer::BuildEffectTables() {
-    // The builders of the surface base (run on component 1) arrive with the effect tables.
+    CSurfaceBase::BuildEffectTables(&m_data.effects, IsRgb565() ? 1 : 0);
 }
 
 void CEngineContainer::HandOutEngine() {

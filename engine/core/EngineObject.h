@@ -293,6 +293,14 @@ class CEngineObject {
     void Flip(int x, int y, int index);
     void FlipPart(HDC dc, RECT rect, int x, int y, int index);
 
+    // Drawing forwarders to the display (component 1); the surface index comes last.
+    void DrawBox(RECT rect, uint8_t red, uint8_t green, uint8_t blue, int thickness, uint8_t flag,
+                 int index);
+    void FillBox(RECT rect, uint8_t red, uint8_t green, uint8_t blue, uint8_t flag, int index);
+    void DrawLine(RECT ends, const uint8_t* rgb, int index);
+    void DrawThickLine(RECT ends, const uint8_t* rgb, int pen, int index, const uint8_t* pattern,
+                       int patternSize, uint8_t shaded, int levels);
+
   protected:
     _ENGINE* m_engine = nullptr;
     CEngineContainer* m_container = nullptr;

@@ -6,6 +6,22 @@
 
 #include "EngineObject.h"
 
+struct EFFECTTABLES;
+
+// A placement of a picture: position and size, all signed 32-bit.
+struct BLITRECT {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+
+// Rows and columns of a placed picture that lie above and left of the destination.
+struct CLIPSKIP {
+    int32_t left;
+    int32_t top;
+};
+
 // One device-independent bitmap in two movable blocks: header and pixels. Rows are stored
 // bottom row first with no gap between them (software mode).
 struct SURFACEINFO {
@@ -36,6 +52,48 @@ class CSurfaceBase : public CEngineObject {
   public:
     CSurfaceBase() = default;
     ~CSurfaceBase() override;
+
+    // Effect tables: the builders of one entry each and the table lookups (EffectBlitter.cpp).
+    static void ScalePixelPair(uint16_t* destination, uint16_t* source, uint8_t level,
+                               uint8_t rgb565);
+    static void BrightenPixel(uint16_t* out, uint16_t pixel, uint8_t level, uint8_t rgb565);
+    static void GreyPixel(uint16_t* out, uint16_t pixel, uint8_t rgb565);
+    // Fills every bank of the tables for one pixel format.
+    static void BuildEffectTables(EFFECTTABLES* tables, uint8_t rgb565);
+    static uint16_t BlendPixel(const EFFECTTABLES* tables, uint16_t destination, uint16_t source,
+                               uint8_t level);
+    static uint16_t ScaleByLevel(const EFFECTTABLES* tables, uint16_t pixel, uint8_t level);
+    static uint16_t BlendPixel565(uint16_t a, uint16_t b, uint8_t level);
+
+    // Effect blits of a sprite record at 16 bits per pixel, plain and enlarged.
+    void DrawEffect(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination,
+                    int sprite, uint8_t level, LONG pitch, uint8_t kind);
+    void DrawEffectZoomIn(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination,
+                          int sprite, uint8_t level, float factor, LONG pitch, uint8_t kind);
+    // Makes the rectangle relative to the record's origin and gives the hidden left columns
+    // and top rows; false when it starts beyond the record or has a negative size.
+    static bool ClipToRecord(BLITRECT* rect, CLIPSKIP* skip, const SURFACEINFO* destination);
+    bool BltStub(BLITRECT placement, int sprite, SURFACEINFO* destination, uint8_t value);
+
+    // Zoom and rectangle blits (ZoomBlitter.cpp).
+    bool DrawZoomIn(BLITRECT placement, const RECT* source, int sprite, SURFACEINFO* destination,
+                    float factor, uint8_t topDown, LONG pitch);
+    bool DrawZoomOut(BLITRECT placement, int sprite, SURFACEINFO* destination, uint8_t factor,
+                     uint8_t topDown, LONG pitch);
+    void ShrinkSurface24(SURFACEINFO* record, uint8_t factor);
+    bool CopyRect24(BLITRECT rect, const uint8_t* source, int sourceWidth, int sourceHeight,
+                    int sprite);
+
+    // Drawing primitives on the records of this object (Primitives.cpp).
+    void DrawBox(int index, RECT rect, uint8_t red, uint8_t green, uint8_t blue, int thickness,
+                 uint8_t flag);
+    void FillBox(int index, RECT rect, uint8_t red, uint8_t green, uint8_t blue, uint8_t flag);
+    void DrawLine(RECT ends, const uint8_t* rgb, int index);
+    void DrawSegment(SURFACEINFO* record, RECT ends, uint32_t colour, uint8_t flag);
+    void DrawThickLine(RECT ends, const uint8_t* rgb, int pen, int index, const uint8_t* pattern,
+                       int patternSize, uint8_t shaded, int levels);
+    void DrawCircle(int centreX, int centreY, int radius, uint32_t colour, int index);
+    static bool ClipRect(RECT* rect, int width, int height);
 
     void SetSurfacePos(int x, int y, int index) override;
 

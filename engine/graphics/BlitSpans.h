@@ -1,0 +1,101 @@
+// Helpers that the effect and zoom blitters share: picture-row addressing of a record, the
+// record checks, the exact size of an enlarged picture, the stepping rule of enlarged blits and
+// the colour-keyed span copy.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "SurfaceBase.h"
+
+namespace dvblit {
+
+// The largest enlarged width or height that a blit accepts.
+constexpr int64_t kMaxZoomedSize = 1048576;
+
+// Bytes per pixel of a bits-per-pixel byte: 8 gives 1, 16 gives 2, anything else 3.
+inline int BytesPerPixelOf(uint8_t bitsPerPixel) {
+    return bitsPerPixel == 8 ? 1 : bitsPerPixel == 16 ? 2 : 3;
+}
+
+// True when the record has pixels and its blocks hold width x height pixels of the given size.
+// A record whose allocation failed keeps its size but has no pixels.
+inline bool HoldsPixels(const SURFACEINFO* record, int bytesPerPixel) {
+    if (!record || !record->pixels || record->width < 0 || record->height < 0) return false;
+    const int64_t needed = int64_t{record->width} * record->height * bytesPerPixel;
+    return needed <= record->byteSize;
+}
+
+// Element offset of picture row `row` (counted from the top) of a record: bottom-up rows are
+// `width` apart from the last stored row; top-down rows are `stride` apart from the first.
+inline int64_t RowOffset(int64_t row, int64_t height, int64_t width, bool topDown, int64_t stride) {
+    return topDown ? row * stride : (height - 1 - row) * width;
+}
+
+// trunc(size x factor) computed exactly (the float's mantissa times the size in 64 bits), or -1
+// when the factor is not finite or the result exceeds kMaxZoomedSize. A factor of 0 or less
+// gives 0 for a non-negative size.
+inline int64_t ZoomedSize(int32_t size, float factor) {
+    if (!std::isfinite(factor)) return -1;
+    if (size <= 0 || !(factor > 0.0f)) return 0;
+    int exponent = 0;
+    const float fraction = std::frexp(factor, &exponent);  // factor = fraction x 2^exponent
+    const int64_t mantissa = static_cast<int64_t>(std::ldexp(fraction, 24));  // exact
+    const int64_t product = mantissa * size;                                  // < 2^55
+    const int shift = exponent - 24;  // factor = mantissa x 2^shift
+    if (shift >= 0) {
+        if (shift > 20 || product > (kMaxZoomedSize >> shift)) return -1;
+        return product << shift;
+    }
+    const int64_t result = -shift >= 63 ? 0 : product >> -shift;
+    return result > kMaxZoomedSize ? -1 : result;
+}
+
+// The stepping rule of enlarged blits: enlarged position 0 shows source position 0; after each
+// position the 32-bit float accumulator rises by 1, and when it exceeds the factor (strictly) the
+// next position shows the next source position and the accumulator drops by the factor.
+class ZoomStepper {
+  public:
+    explicit ZoomStepper(float factor) : m_factor(factor) {}
+    int64_t Index() const { return m_index; }
+    void Next() {
+        m_accumulator = m_accumulator + 1.0f;
+        if (m_accumulator > m_factor) {
+            ++m_index;
+            m_accumulator = m_accumulator - m_factor;
+        }
+    }
+
+  private:
+    float m_factor;
+    float m_accumulator = 0.0f;
+    int64_t m_index = 0;
+};
+
+// Source positions of the enlarged positions first .. first + count - 1, each kept below
+// `limit` (the stepping rule never passes the picture's end for the sizes it is given; the bound
+// keeps that true whatever float rounding does). Positions before `first` are stepped through.
+inline void BuildStepMap(int32_t* map, int64_t first, int64_t count, float factor, int64_t limit) {
+    ZoomStepper stepper(factor);
+    for (int64_t i = 0; i < first; ++i) stepper.Next();
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t index = stepper.Index();
+        map[i] = static_cast<int32_t>(index < limit ? index : limit - 1);
+        stepper.Next();
+    }
+}
+
+template <typename T>
+std::unique_ptr<T[]> TryAllocate(int64_t count) {
+    if (count <= 0) return nullptr;
+    return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(count)]);
+}
+
+// Copies the pixels of a 16-bit span that differ from the key (the key compared as an unsigned
+// 32-bit value, so a key outside 0 to 65535 copies every pixel).
+void KeyedCopy16(uint16_t* destination, const uint16_t* source, int count, int32_t key);
+
+}  // namespace dvblit

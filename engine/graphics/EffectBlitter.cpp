@@ -1,0 +1,355 @@
+// The effect tables (their builders and lookups) and the effect blits, plain and enlarged.
+// A drawn pixel is changed by one of eight kinds at a level from 0 to 31; five kinds read the
+// tables at the pixel shifted right by two, three compute directly.
+#include <algorithm>
+
+#include "BlitSpans.h"
+#include "EngineContainer.h"
+#include "SurfaceBase.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+struct ChannelMasks {
+    uint32_t red;
+    uint32_t green;
+    uint32_t blue;
+};
+
+constexpr ChannelMasks kMasks565{0xF800, 0x07E0, 0x001F};
+constexpr ChannelMasks kMasks555{0x7C00, 0x03E0, 0x001F};
+
+ChannelMasks MasksOf(uint8_t rgb565) {
+    return rgb565 ? kMasks565 : kMasks555;
+}
+
+// Each channel of p scaled by w / 32, rounding down (w = 32 keeps p; 5-5-5 drops bit 15).
+uint16_t ScaleChannels(uint32_t p, uint32_t w, uint8_t rgb565) {
+    if (rgb565)
+        return static_cast<uint16_t>(((((p & 0x07E0) >> 5) * w) & 0x07E0) |
+                                     ((((p & 0xF81F) * w) >> 5) & 0xF81F));
+    return static_cast<uint16_t>(((((p & 0x03E0) >> 5) * w) & 0x03E0) |
+                                 ((((p & 0x7C1F) * w) >> 5) & 0x7C1F));
+}
+
+// One channel raised by a step and held at its mask.
+uint32_t RaiseChannel(uint32_t pixel, uint32_t mask, uint32_t step) {
+    const uint32_t raised = (pixel & mask) + step;
+    return raised > mask ? mask : raised;
+}
+
+uint16_t PackChannels(uint8_t red, uint8_t green, uint8_t blue, uint8_t rgb565) {
+    if (rgb565)
+        return static_cast<uint16_t>(((red >> 3) << 11) + ((green >> 2) << 5) + (blue >> 3));
+    return static_cast<uint16_t>(((red >> 3) << 10) + ((green >> 3) << 5) + (blue >> 3));
+}
+
+// What a span of one kind needs, fixed for the whole draw.
+struct EffectParams {
+    const uint16_t* blendDestination;  // A[L]
+    const uint16_t* blendSource;       // B[L]
+    const uint16_t* brighten;          // C[L]
+    const uint16_t* brightenHalf;      // C[L >> 1]
+    const uint16_t* grey;              // D
+    ChannelMasks masks;
+    uint32_t level;
+    uint32_t key;         // the colour key as an unsigned 32-bit value
+    uint32_t blendLevel;  // weight of the source in kinds 0 and 1 (the level)
+    bool formulaTables;   // the blend banks of this level follow the closed formula
+    uint8_t rgb565;
+};
+
+template <int kKind>
+uint16_t EffectPixel(uint16_t d, uint16_t s, const EffectParams& e) {
+    const ChannelMasks& m = e.masks;
+    if constexpr (kKind == 0) {
+        return static_cast<uint16_t>(e.blendDestination[d >> 2] + e.blendSource[s >> 2]);
+    } else if constexpr (kKind == 1) {
+        return e.blendSource[s >> 2];
+    } else if constexpr (kKind == 2) {
+        return e.brighten[s >> 2];
+    } else if constexpr (kKind == 3) {
+        return static_cast<uint16_t>(RaiseChannel(s, m.red, e.level * (m.red / 31)) |
+                                     (s & m.green) | (s & m.blue));
+    } else if constexpr (kKind == 4) {
+        return static_cast<uint16_t>(
+            (s & m.red) | RaiseChannel(s, m.green, e.level * (m.green / 31)) | (s & m.blue));
+    } else if constexpr (kKind == 5) {
+        return static_cast<uint16_t>((s & m.red) | (s & m.green) |
+                                     RaiseChannel(s, m.blue, e.level));
+    } else if constexpr (kKind == 6) {
+        return static_cast<uint16_t>(e.blendDestination[d >> 2] +
+                                     e.blendSource[e.brightenHalf[s >> 2] >> 2]);
+    } else {
+        return e.grey[s >> 2];
+    }
+}
+
+template <int kKind>
+void EffectSpanScalar(uint16_t* d, const uint16_t* s, int count, const EffectParams& e) {
+    for (int i = 0; i < count; ++i)
+        if (s[i] != e.key) d[i] = EffectPixel<kKind>(d[i], s[i], e);
+}
+
+#if defined(__SSE2__)
+// ScaleChannels of eight pixels of p & 0xFFFC at once, 16-bit lanes: every channel product
+// (at most 63 x 32) fits a lane, so no channel spills into the next.
+template <bool k565>
+__m128i ScaleChannels8(__m128i p, __m128i w) {
+    const __m128i blue =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p, _mm_set1_epi16(0x001C)), w), 5);
+    __m128i red, green;
+    if constexpr (k565) {
+        red = _mm_and_si128(_mm_slli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), w), 6),
+                            _mm_set1_epi16(static_cast<int16_t>(0xF800)));
+        green = _mm_and_si128(
+            _mm_mullo_epi16(_mm_srli_epi16(_mm_and_si128(p, _mm_set1_epi16(0x07E0)), 5), w),
+            _mm_set1_epi16(0x07E0));
+    } else {
+        red = _mm_and_si128(
+            _mm_mullo_epi16(_mm_srli_epi16(_mm_and_si128(p, _mm_set1_epi16(0x7C00)), 5), w),
+            _mm_set1_epi16(0x7C00));
+        green = _mm_and_si128(
+            _mm_mullo_epi16(_mm_srli_epi16(_mm_and_si128(p, _mm_set1_epi16(0x03E0)), 5), w),
+            _mm_set1_epi16(0x03E0));
+    }
+    return _mm_or_si128(_mm_or_si128(red, green), blue);
+}
+
+// Kinds 0 and 1 computed from the closed formula of the blend banks, eight pixels a step; the
+// tail goes through the tables.
+template <int kKind, bool k565>
+void BlendSpanFast(uint16_t* d, const uint16_t* s, int count, const EffectParams& e) {
+    const __m128i sourceWeight = _mm_set1_epi16(static_cast<int16_t>(e.blendLevel));
+    const __m128i destinationWeight = _mm_set1_epi16(static_cast<int16_t>(32 - e.blendLevel));
+    const bool keyed = e.key <= 0xFFFF;
+    const __m128i keys = _mm_set1_epi16(static_cast<int16_t>(e.key & 0xFFFF));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i out = ScaleChannels8<k565>(sv, sourceWeight);
+        if constexpr (kKind == 0)
+            out = _mm_add_epi16(out, ScaleChannels8<k565>(dv, destinationWeight));
+        if (keyed) {
+            const __m128i transparent = _mm_cmpeq_epi16(sv, keys);
+            out = _mm_or_si128(_mm_and_si128(transparent, dv), _mm_andnot_si128(transparent, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    }
+    EffectSpanScalar<kKind>(d + i, s + i, count - i, e);
+}
+#endif
+
+using EffectSpan = void (*)(uint16_t*, const uint16_t*, int, const EffectParams&);
+
+// The span routine of a kind (0 to 7), chosen once per draw.
+EffectSpan SelectSpan(uint8_t kind, const EffectParams& e) {
+#if defined(__SSE2__)
+    if (e.formulaTables && kind <= 1) {
+        if (kind == 0) return e.rgb565 ? BlendSpanFast<0, true> : BlendSpanFast<0, false>;
+        return e.rgb565 ? BlendSpanFast<1, true> : BlendSpanFast<1, false>;
+    }
+#endif
+    static constexpr EffectSpan kSpans[8] = {
+        EffectSpanScalar<0>, EffectSpanScalar<1>, EffectSpanScalar<2>, EffectSpanScalar<3>,
+        EffectSpanScalar<4>, EffectSpanScalar<5>, EffectSpanScalar<6>, EffectSpanScalar<7>};
+    return kSpans[kind];
+}
+
+// True when the blend banks of the level hold the closed formula of the format, checked on
+// entries whose values tell the formats and the levels apart. Tables that were built for the
+// other format (or restored from elsewhere) are then read as they are.
+bool BlendBanksFollowFormula(const EFFECTTABLES& tables, uint32_t level, uint8_t rgb565) {
+    static constexpr uint16_t kProbes[] = {0x3FFF, 0x1FFF, 0x3E0F, 0x2108, 0x07FF,
+                                           0x1555, 0x2AAA, 0x00F8, 0x0001, 0x3C1F};
+    for (const uint16_t i : kProbes) {
+        const uint32_t pixel = uint32_t{i} * 4;
+        if (tables.A[level][i] != ScaleChannels(pixel, 32 - level, rgb565) ||
+            tables.B[level][i] != ScaleChannels(pixel, level, rgb565))
+            return false;
+    }
+    return true;
+}
+
+EffectParams MakeParams(const EFFECTTABLES& tables, uint8_t level, uint8_t rgb565, int32_t key) {
+    EffectParams e{};
+    e.blendDestination = tables.A[level];
+    e.blendSource = tables.B[level];
+    e.brighten = tables.C[level];
+    e.brightenHalf = tables.C[level >> 1];
+    e.grey = tables.D;
+    e.masks = MasksOf(rgb565);
+    e.level = level;
+    e.key = static_cast<uint32_t>(key);
+    e.blendLevel = level;
+    e.formulaTables = BlendBanksFollowFormula(tables, level, rgb565);
+    e.rgb565 = rgb565;
+    return e;
+}
+
+// A 16-bit destination that can take rows: pixels, and enough of them for its rows.
+bool DestinationHolds(const SURFACEINFO* destination, bool topDown, LONG pitch) {
+    if (!topDown) return dvblit::HoldsPixels(destination, 2);
+    return destination && destination->pixels && destination->width >= 0 &&
+           destination->height >= 0 && pitch >= destination->width;
+}
+
+}  // namespace
+
+void CSurfaceBase::ScalePixelPair(uint16_t* destination, uint16_t* source, uint8_t level,
+                                  uint8_t rgb565) {
+    const uint32_t pixel = *source;
+    *source = ScaleChannels(pixel, level, rgb565);
+    *destination = ScaleChannels(pixel, 32u - level, rgb565);
+}
+
+void CSurfaceBase::BrightenPixel(uint16_t* out, uint16_t pixel, uint8_t level, uint8_t rgb565) {
+    const ChannelMasks m = MasksOf(rgb565);
+    *out = static_cast<uint16_t>(RaiseChannel(pixel, m.red, level * (m.red / 31)) |
+                                 RaiseChannel(pixel, m.green, level * (m.green / 31)) |
+                                 RaiseChannel(pixel, m.blue, level));
+}
+
+void CSurfaceBase::GreyPixel(uint16_t* out, uint16_t pixel, uint8_t rgb565) {
+    const ChannelMasks m = MasksOf(rgb565);
+    const uint32_t red = (pixel & m.red) / (m.red / 31) * 8 + 7;
+    const uint32_t green = (pixel & m.green) / (m.green / 31) * 8 + 7;
+    const uint32_t blue = (pixel & m.blue) / (m.blue / 31) * 8 + 7;
+    const auto luma = static_cast<uint8_t>((30 * red + 59 * green + 11 * blue) / 100);
+    *out = PackChannels(luma, luma, luma, rgb565);
+}
+
+void CSurfaceBase::BuildEffectTables(EFFECTTABLES* tables, uint8_t rgb565) {
+    if (!tables) return;
+    for (int level = 0; level < kEffectLevels; ++level) {
+        const auto l = static_cast<uint8_t>(level);
+        for (int i = 0; i < kEffectEntries; ++i) {
+            const auto pixel = static_cast<uint16_t>(i * 4);
+            tables->A[level][i] = tables->B[level][i] = pixel;
+            ScalePixelPair(&tables->A[level][i], &tables->B[level][i], l, rgb565);
+            BrightenPixel(&tables->C[level][i], pixel, l, rgb565);
+            GreyPixel(&tables->D[i], pixel, rgb565);
+        }
+    }
+}
+
+uint16_t CSurfaceBase::BlendPixel(const EFFECTTABLES* tables, uint16_t destination, uint16_t source,
+                                  uint8_t level) {
+    if (!tables || level >= kEffectLevels) return 0;
+    return static_cast<uint16_t>(tables->A[level][destination >> 2] +
+                                 tables->B[level][source >> 2]);
+}
+
+uint16_t CSurfaceBase::ScaleByLevel(const EFFECTTABLES* tables, uint16_t pixel, uint8_t level) {
+    if (!tables || level >= kEffectLevels) return 0;
+    return tables->B[level][pixel >> 2];
+}
+
+uint16_t CSurfaceBase::BlendPixel565(uint16_t a, uint16_t b, uint8_t level) {
+    return static_cast<uint16_t>(ScaleChannels(a, 32u - level, 1) + ScaleChannels(b, level, 1));
+}
+
+bool CSurfaceBase::ClipToRecord(BLITRECT* rect, CLIPSKIP* skip, const SURFACEINFO* destination) {
+    if (!rect || !skip || !destination) return false;
+    const int64_t x = int64_t{rect->x} - destination->x;
+    const int64_t y = int64_t{rect->y} - destination->y;
+    // A position that leaves the 32-bit range lies far outside every record.
+    if (x < INT32_MIN || y < INT32_MIN || x > INT32_MAX || y > INT32_MAX) return false;
+    rect->x = static_cast<int32_t>(x);
+    rect->y = static_cast<int32_t>(y);
+    if (rect->x > destination->width || rect->y > destination->height || rect->width < 0 ||
+        rect->height < 0)
+        return false;
+    if (rect->x < 0) skip->left = -rect->x;
+    if (rect->y < 0) skip->top = -rect->y;
+    return true;
+}
+
+bool CSurfaceBase::BltStub(BLITRECT, int, SURFACEINFO*, uint8_t) {
+    return true;
+}
+
+void CSurfaceBase::DrawEffect(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination,
+                              int sprite, uint8_t level, LONG pitch, uint8_t kind) {
+    const SURFACEINFO* const source = GetSurfaceRecord(sprite);
+    if (!m_engine || !tables || !source || !destination) return;
+    BLITRECT rect{x, y, source->width, source->height};
+    CLIPSKIP skip{0, 0};
+    if (!ClipToRecord(&rect, &skip, destination)) return;
+    const int64_t firstColumn = int64_t{rect.x} + skip.left;
+    const int64_t firstRow = int64_t{rect.y} + skip.top;
+    const int64_t columns =
+        std::min<int64_t>(int64_t{source->width} - skip.left, destination->width - firstColumn);
+    const int64_t rows =
+        std::min<int64_t>(int64_t{source->height} - skip.top, destination->height - firstRow);
+    if (columns < 1 || rows < 1) return;
+    if (m_engine->bitsPerPixel != 16 || kind > 7 || level >= kEffectLevels) return;
+    const bool topDown = m_engine->useDirectDraw != 0;
+    if (!dvblit::HoldsPixels(source, 2) || !DestinationHolds(destination, topDown, pitch)) return;
+
+    const EffectParams params = MakeParams(*tables, level, IsRgb565() ? 1 : 0, m_engine->colorKey);
+    const EffectSpan span = SelectSpan(kind, params);
+    const auto* const sourcePixels = reinterpret_cast<const uint16_t*>(source->pixels);
+    auto* const destinationPixels = reinterpret_cast<uint16_t*>(destination->pixels);
+    for (int64_t r = 0; r < rows; ++r) {
+        const uint16_t* const from =
+            sourcePixels +
+            dvblit::RowOffset(skip.top + r, source->height, source->width, topDown, source->width) +
+            skip.left;
+        uint16_t* const to = destinationPixels +
+                             dvblit::RowOffset(firstRow + r, destination->height,
+                                               destination->width, topDown, pitch) +
+                             firstColumn;
+        span(to, from, static_cast<int>(columns), params);
+    }
+}
+
+void CSurfaceBase::DrawEffectZoomIn(int x, int y, const EFFECTTABLES* tables,
+                                    SURFACEINFO* destination, int sprite, uint8_t level,
+                                    float factor, LONG pitch, uint8_t kind) {
+    const SURFACEINFO* const source = GetSurfaceRecord(sprite);
+    if (!m_engine || !tables || !source || !destination) return;
+    BLITRECT rect{x, y, source->width, source->height};
+    CLIPSKIP skip{0, 0};
+    if (!ClipToRecord(&rect, &skip, destination)) return;
+    const int64_t zoomedWidth = dvblit::ZoomedSize(source->width, factor);
+    const int64_t zoomedHeight = dvblit::ZoomedSize(source->height, factor);
+    if (zoomedWidth < 0 || zoomedHeight < 0) return;  // refused factor
+    const int64_t firstColumn = std::max<int64_t>(0, -int64_t{rect.x});
+    const int64_t endColumn = std::min<int64_t>(zoomedWidth, destination->width - int64_t{rect.x});
+    const int64_t firstRow = std::max<int64_t>(0, -int64_t{rect.y});
+    const int64_t endRow = std::min<int64_t>(zoomedHeight, destination->height - int64_t{rect.y});
+    if (endColumn <= firstColumn || endRow <= firstRow) return;
+    if (m_engine->bitsPerPixel != 16 || kind > 7 || level >= kEffectLevels) return;
+    const bool topDown = m_engine->useDirectDraw != 0;
+    if (!dvblit::HoldsPixels(source, 2) || !DestinationHolds(destination, topDown, pitch)) return;
+
+    const int64_t columns = endColumn - firstColumn;
+    const auto columnMap = dvblit::TryAllocate<int32_t>(columns);
+    const auto rowPixels = dvblit::TryAllocate<uint16_t>(columns);
+    if (!columnMap || !rowPixels) return;
+    dvblit::BuildStepMap(columnMap.get(), firstColumn, columns, factor, source->width);
+
+    const EffectParams params = MakeParams(*tables, level, IsRgb565() ? 1 : 0, m_engine->colorKey);
+    const EffectSpan span = SelectSpan(kind, params);
+    const auto* const sourcePixels = reinterpret_cast<const uint16_t*>(source->pixels);
+    auto* const destinationPixels = reinterpret_cast<uint16_t*>(destination->pixels);
+    dvblit::ZoomStepper rowStepper(factor);
+    for (int64_t r = 0; r < firstRow; ++r) rowStepper.Next();
+    for (int64_t r = firstRow; r < endRow; ++r, rowStepper.Next()) {
+        const int64_t sourceRow = std::min<int64_t>(rowStepper.Index(), source->height - 1);
+        const uint16_t* const from =
+            sourcePixels +
+            dvblit::RowOffset(sourceRow, source->height, source->width, topDown, source->width);
+        for (int64_t c = 0; c < columns; ++c) rowPixels[c] = from[columnMap[c]];
+        uint16_t* const to =
+            destinationPixels +
+            dvblit::RowOffset(rect.y + r, destination->height, destination->width, topDown, pitch) +
+            rect.x + firstColumn;
+        span(to, rowPixels.get(), static_cast<int>(columns), params);
+    }
+}

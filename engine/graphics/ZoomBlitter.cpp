@@ -1,0 +1,208 @@
+// The colour-keyed blits that change a picture's size, the in-place shrink of a 24-bit record
+// and the rectangle copy from a back surface into a sprite.
+#include <algorithm>
+
+#include "BlitSpans.h"
+#include "SurfaceBase.h"
+
+namespace {
+
+// A 16-bit destination that can take rows (see DrawEffect): bottom-up records must hold their
+// pixels; top-down rows are a pitch apart.
+bool Destination16Holds(const SURFACEINFO* destination, bool topDown, LONG pitch) {
+    if (!topDown) return dvblit::HoldsPixels(destination, 2);
+    return destination && destination->pixels && destination->width >= 0 &&
+           destination->height >= 0 && pitch >= destination->width;
+}
+
+// The key test of a 1- or 3-byte pixel: the byte itself, or the first two bytes read as a
+// 16-bit value (first byte least significant).
+bool IsTransparent(const uint8_t* pixel, int bytesPerPixel, uint32_t key) {
+    const uint32_t value = bytesPerPixel == 1 ? pixel[0] : pixel[0] | (uint32_t{pixel[1]} << 8);
+    return value == key;
+}
+
+// Copies the opaque pixels of a span of 1- or 3-byte pixels, source pixel i taken at
+// columnOf(i).
+template <typename ColumnOf>
+void KeyedCopyBytes(uint8_t* destination, const uint8_t* sourceRow, int64_t count,
+                    int bytesPerPixel, uint32_t key, ColumnOf columnOf) {
+    for (int64_t i = 0; i < count; ++i) {
+        const uint8_t* const pixel = sourceRow + columnOf(i) * bytesPerPixel;
+        if (!IsTransparent(pixel, bytesPerPixel, key))
+            std::memcpy(destination + i * bytesPerPixel, pixel, static_cast<size_t>(bytesPerPixel));
+    }
+}
+
+// The part of the sprite that an optional source rectangle selects, clipped to the sprite.
+BLITRECT SourceWindow(const SURFACEINFO& sprite, const RECT* source) {
+    if (!source) return BLITRECT{0, 0, sprite.width, sprite.height};
+    const int64_t left = std::max<int64_t>(source->left, 0);
+    const int64_t top = std::max<int64_t>(source->top, 0);
+    const int64_t right = std::min<int64_t>(source->right, sprite.width);
+    const int64_t bottom = std::min<int64_t>(source->bottom, sprite.height);
+    if (right <= left || bottom <= top) return BLITRECT{0, 0, 0, 0};
+    return BLITRECT{static_cast<int32_t>(left), static_cast<int32_t>(top),
+                    static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top)};
+}
+
+}  // namespace
+
+bool CSurfaceBase::DrawZoomIn(BLITRECT placement, const RECT* source, int sprite,
+                              SURFACEINFO* destination, float factor, uint8_t topDown, LONG pitch) {
+    const SURFACEINFO* const record = GetSurfaceRecord(sprite);
+    if (!m_engine || !destination || !destination->pixels || !record || !record->pixels)
+        return false;
+    const BLITRECT window = SourceWindow(*record, source);
+    placement.width = window.width;
+    placement.height = window.height;
+    CLIPSKIP skip{0, 0};
+    if (!ClipToRecord(&placement, &skip, destination)) return false;
+    const int64_t zoomedWidth = dvblit::ZoomedSize(window.width, factor);
+    const int64_t zoomedHeight = dvblit::ZoomedSize(window.height, factor);
+    if (zoomedWidth < 0 || zoomedHeight < 0) return false;  // refused factor
+
+    const int bytesPerPixel = dvblit::BytesPerPixelOf(m_engine->bitsPerPixel);
+    const bool wide = bytesPerPixel == 2;
+    const bool rowsTopDown = wide && topDown;
+    if (!dvblit::HoldsPixels(record, bytesPerPixel)) return false;
+    if (wide ? !Destination16Holds(destination, rowsTopDown, pitch)
+             : !dvblit::HoldsPixels(destination, bytesPerPixel))
+        return false;
+
+    const int64_t firstColumn = std::max<int64_t>(0, -int64_t{placement.x});
+    const int64_t endColumn =
+        std::min<int64_t>(zoomedWidth, destination->width - int64_t{placement.x});
+    const int64_t firstRow = std::max<int64_t>(0, -int64_t{placement.y});
+    const int64_t endRow =
+        std::min<int64_t>(zoomedHeight, destination->height - int64_t{placement.y});
+    if (endColumn <= firstColumn || endRow <= firstRow) return true;
+
+    const int64_t columns = endColumn - firstColumn;
+    const auto columnMap = dvblit::TryAllocate<int32_t>(columns);
+    const auto rowPixels = dvblit::TryAllocate<uint16_t>(wide ? columns : 1);
+    if (!columnMap || !rowPixels) return false;
+    dvblit::BuildStepMap(columnMap.get(), firstColumn, columns, factor, window.width);
+    for (int64_t c = 0; c < columns; ++c) columnMap[c] += window.x;
+
+    const int64_t destinationStride = rowsTopDown ? pitch : destination->width;
+    dvblit::ZoomStepper rowStepper(factor);
+    for (int64_t r = 0; r < firstRow; ++r) rowStepper.Next();
+    for (int64_t r = firstRow; r < endRow; ++r, rowStepper.Next()) {
+        const int64_t sourceRow =
+            window.y + std::min<int64_t>(rowStepper.Index(), window.height - 1);
+        const int64_t from =
+            dvblit::RowOffset(sourceRow, record->height, record->width, rowsTopDown, record->width);
+        const int64_t to = dvblit::RowOffset(placement.y + r, destination->height,
+                                             destination->width, rowsTopDown, destinationStride) +
+                           placement.x + firstColumn;
+        if (wide) {
+            const auto* const sourceRowPixels =
+                reinterpret_cast<const uint16_t*>(record->pixels) + from;
+            for (int64_t c = 0; c < columns; ++c) rowPixels[c] = sourceRowPixels[columnMap[c]];
+            dvblit::KeyedCopy16(reinterpret_cast<uint16_t*>(destination->pixels) + to,
+                                rowPixels.get(), static_cast<int>(columns), m_engine->colorKey);
+        } else {
+            KeyedCopyBytes(destination->pixels + to * bytesPerPixel,
+                           record->pixels + from * bytesPerPixel, columns, bytesPerPixel,
+                           static_cast<uint32_t>(m_engine->colorKey),
+                           [&](int64_t c) { return int64_t{columnMap[c]}; });
+        }
+    }
+    return true;
+}
+
+bool CSurfaceBase::DrawZoomOut(BLITRECT placement, int sprite, SURFACEINFO* destination,
+                               uint8_t factor, uint8_t topDown, LONG pitch) {
+    const SURFACEINFO* const record = GetSurfaceRecord(sprite);
+    if (!m_engine || !destination || !destination->pixels || !record || !record->pixels)
+        return false;
+    CLIPSKIP skip{0, 0};
+    if (!ClipToRecord(&placement, &skip, destination)) return false;
+    const int64_t n = factor == 0 ? 1 : factor;
+    const int bytesPerPixel = dvblit::BytesPerPixelOf(m_engine->bitsPerPixel);
+    const bool wide = bytesPerPixel == 2;
+    const bool rowsTopDown = wide && topDown;
+    if (!dvblit::HoldsPixels(record, bytesPerPixel)) return false;
+    if (wide ? !Destination16Holds(destination, rowsTopDown, pitch)
+             : !dvblit::HoldsPixels(destination, bytesPerPixel))
+        return false;
+
+    // The placement's size is the sprite's; it never reaches past the sprite's own pixels.
+    const int64_t shrunkWidth = std::min<int32_t>(placement.width, record->width) / n;
+    const int64_t shrunkHeight = std::min<int32_t>(placement.height, record->height) / n;
+    const int64_t firstColumn = std::max<int64_t>(0, -int64_t{placement.x});
+    const int64_t endColumn =
+        std::min<int64_t>(shrunkWidth, destination->width - int64_t{placement.x});
+    const int64_t firstRow = std::max<int64_t>(0, -int64_t{placement.y});
+    const int64_t endRow =
+        std::min<int64_t>(shrunkHeight, destination->height - int64_t{placement.y});
+    if (endColumn <= firstColumn || endRow <= firstRow) return true;
+
+    const int64_t columns = endColumn - firstColumn;
+    const int64_t destinationStride = rowsTopDown ? pitch : destination->width;
+    const uint32_t key = static_cast<uint32_t>(m_engine->colorKey);
+    for (int64_t r = firstRow; r < endRow; ++r) {
+        const int64_t from =
+            dvblit::RowOffset(r * n, record->height, record->width, rowsTopDown, record->width) +
+            firstColumn * n;
+        const int64_t to = dvblit::RowOffset(placement.y + r, destination->height,
+                                             destination->width, rowsTopDown, destinationStride) +
+                           placement.x + firstColumn;
+        if (wide) {
+            const auto* const s = reinterpret_cast<const uint16_t*>(record->pixels) + from;
+            auto* const d = reinterpret_cast<uint16_t*>(destination->pixels) + to;
+            for (int64_t c = 0; c < columns; ++c)
+                if (s[c * n] != key) d[c] = s[c * n];
+        } else {
+            KeyedCopyBytes(destination->pixels + to * bytesPerPixel,
+                           record->pixels + from * bytesPerPixel, columns, bytesPerPixel, key,
+                           [n](int64_t c) { return c * n; });
+        }
+    }
+    return true;
+}
+
+void CSurfaceBase::ShrinkSurface24(SURFACEINFO* record, uint8_t factor) {
+    if (!m_engine || dvblit::BytesPerPixelOf(m_engine->bitsPerPixel) != 3) return;
+    if (!dvblit::HoldsPixels(record, 3)) return;
+    const int64_t n = factor == 0 ? 1 : factor;
+    if (n == 1) return;
+    const int64_t width = record->width;
+    const int64_t height = record->height;
+    // Picture row r takes row r x n and column c takes column c x n: every pixel read lies at
+    // or after every pixel already written, so the shrink runs in place.
+    for (int64_t r = 0; r < height / n; ++r) {
+        uint8_t* const to = record->pixels + (height - 1 - r) * width * 3;
+        const uint8_t* const from = record->pixels + (height - 1 - r * n) * width * 3;
+        for (int64_t c = 0; c < width / n; ++c) std::memmove(to + c * 3, from + c * n * 3, 3);
+    }
+}
+
+bool CSurfaceBase::CopyRect24(BLITRECT rect, const uint8_t* source, int sourceWidth,
+                              int sourceHeight, int sprite) {
+    SURFACEINFO* const record = GetSurfaceRecord(sprite);
+    if (!m_engine || !source || !record) return false;
+    const int bytesPerPixel = dvblit::BytesPerPixelOf(m_engine->bitsPerPixel);
+    if (!dvblit::HoldsPixels(record, bytesPerPixel) || sourceWidth < 0 || sourceHeight < 0)
+        return false;
+    // Column j of picture row k comes from the source's column x + j of row y + k; both
+    // must lie inside their pictures.
+    const int64_t firstColumn = std::max<int64_t>(0, -int64_t{rect.x});
+    const int64_t endColumn = std::min<int64_t>(
+        {int64_t{rect.width}, int64_t{record->width}, int64_t{sourceWidth} - rect.x});
+    const int64_t firstRow = std::max<int64_t>(0, -int64_t{rect.y});
+    const int64_t endRow = std::min<int64_t>(
+        {int64_t{rect.height}, int64_t{record->height}, int64_t{sourceHeight} - rect.y});
+    if (endColumn <= firstColumn || endRow <= firstRow) return false;
+    const size_t rowBytes = static_cast<size_t>((endColumn - firstColumn) * bytesPerPixel);
+    for (int64_t k = firstRow; k < endRow; ++k) {
+        const int64_t from =
+            ((sourceHeight - 1 - (rect.y + k)) * int64_t{sourceWidth} + rect.x + firstColumn) *
+            bytesPerPixel;
+        const int64_t to =
+            ((record->height - 1 - k) * int64_t{record->width} + firstColumn) * bytesPerPixel;
+        std::memcpy(record->pixels + to, source + from, rowBytes);
+    }
+    return true;
+}

@@ -1,0 +1,291 @@
+#include <cmath>
+
+#include "BlitSpans.h"
+#include "SurfaceFixture.h"
+
+namespace {
+
+TEST(ZoomSteps, EnlargedSizesAreExactProductsAndHugeFactorsAreRefused) {
+    struct Case {
+        int32_t size;
+        float factor;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {10, 0.7f, 6},  // 10 x 0.699999988 = 6.99999988, not the float product 7
+        {3, 2.0f, 6},
+        {4, 1.5f, 6},
+        {8, 0.5f, 4},
+        {5, 0.0f, 0},
+        {5, -2.0f, 0},
+        {0, 3.0f, 0},
+        {1, 1048576.0f, 1048576},
+        {2, 1048576.0f, -1},
+        {1, 1.0e30f, -1},
+        {2147483647, 1.0e-9f, 2},
+        {7, NAN, -1},
+        {7, INFINITY, -1},
+        {7, -INFINITY, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dvblit::ZoomedSize(c.size, c.factor), c.expected) << c.size << " x " << c.factor;
+}
+
+TEST(ZoomSteps, TheAccumulatorGivesTheSourceColumns) {
+    struct Case {
+        float factor;
+        int width;
+        std::vector<int32_t> columns;
+    };
+    const Case cases[] = {
+        {2.0f, 3, {0, 0, 0, 1, 1, 2}},  {1.5f, 4, {0, 0, 1, 1, 2, 3}},
+        {1.0f, 4, {0, 0, 1, 2}},  // the first column twice, the last not at all
+        {0.5f, 8, {0, 1, 2, 3}},  // below 1 every step takes the next column
+        {0.7f, 10, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        const int64_t count = dvblit::ZoomedSize(c.width, c.factor);
+        std::vector<int32_t> map(static_cast<size_t>(count));
+        dvblit::BuildStepMap(map.data(), 0, count, c.factor, c.width);
+        EXPECT_EQ(map, c.columns) << c.factor;
+        // Hidden columns are stepped through: starting at 2 gives the tail of the same map.
+        std::vector<int32_t> tail(static_cast<size_t>(count - 2));
+        dvblit::BuildStepMap(tail.data(), 2, count - 2, c.factor, c.width);
+        EXPECT_EQ(tail, std::vector<int32_t>(c.columns.begin() + 2, c.columns.end())) << c.factor;
+    }
+}
+
+class ZoomIn : public ::testing::Test {
+  protected:
+    // A sprite whose pixel (x, y) is 0x100 x (y + 1) + x + 1.
+    int AddNumbered(int width, int height) {
+        const int sprite = surfaces.Add(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                surfaces.Set16(sprite, x, y, static_cast<uint16_t>(0x100 * (y + 1) + x + 1));
+        return sprite;
+    }
+    bool Draw(int x, int y, const RECT* source, int sprite, int dest, float factor) {
+        const SURFACEINFO* s = surfaces.GetSurfaceRecord(sprite);
+        return surfaces.DrawZoomIn(BLITRECT{x, y, s->width, s->height}, source, sprite,
+                                   surfaces.GetSurfaceRecord(dest), factor, 0, 0);
+    }
+    TestSurfaces surfaces;
+};
+
+TEST_F(ZoomIn, EnlargesRowsAndColumnsByTheSteppingRule) {
+    const int dest = surfaces.Add(8, 3);
+    const int sprite = AddNumbered(3, 1);
+    ASSERT_TRUE(Draw(0, 0, nullptr, sprite, dest, 2.0f));
+    const std::vector<uint16_t> row = {0x101, 0x101, 0x101, 0x102, 0x102, 0x103, 0, 0};
+    EXPECT_EQ(surfaces.Row16(dest, 0), row);
+    EXPECT_EQ(surfaces.Row16(dest, 1), row);
+    EXPECT_EQ(surfaces.Row16(dest, 2), std::vector<uint16_t>(8, 0));
+
+    TestSurfaces& t = surfaces;
+    const int big = t.Add(8, 8);
+    const int square = AddNumbered(8, 8);
+    ASSERT_TRUE(Draw(0, 0, nullptr, square, big, 0.5f));  // the top-left 4 x 4, unscaled
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(t.Get16(big, x, y), x < 4 && y < 4 ? t.Get16(square, x, y) : 0) << x << y;
+    ASSERT_TRUE(Draw(0, 0, nullptr, square, big, 1.0f));  // first row and column twice
+    EXPECT_EQ(t.Get16(big, 0, 0), 0x101);
+    EXPECT_EQ(t.Get16(big, 1, 1), 0x101);
+    EXPECT_EQ(t.Get16(big, 7, 7), 0x707);
+    EXPECT_TRUE(t.GuardsIntact());
+}
+
+TEST_F(ZoomIn, ClipsAtEveryEdgeAndStepsHiddenRowsAndColumns) {
+    const int sprite = AddNumbered(5, 4);
+    for (const POINT at : {POINT{-3, -2}, POINT{4, 3}, POINT{-9, 0}, POINT{0, -7}, POINT{6, 5}}) {
+        TestSurfaces& t = surfaces;
+        const int reference = t.Add(30, 30);
+        const int dest = t.Add(6, 5);
+        ASSERT_TRUE(Draw(10, 10, nullptr, sprite, reference, 2.0f));
+        ASSERT_TRUE(Draw(at.x, at.y, nullptr, sprite, dest, 2.0f));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const int rx = x - at.x + 10, ry = y - at.y + 10;
+                const bool inside = rx >= 10 && rx < 20 && ry >= 10 && ry < 18;
+                ASSERT_EQ(t.Get16(dest, x, y), inside ? t.Get16(reference, rx, ry) : 0)
+                    << at.x << "," << at.y << " at " << x << "," << y;
+            }
+        ASSERT_TRUE(t.GuardsIntact());
+    }
+}
+
+TEST_F(ZoomIn, RefusesMissingPixelsPlacementsBeyondTheRecordAndBadFactors) {
+    const int dest = surfaces.Add(4, 4);
+    const int sprite = AddNumbered(2, 2);
+    EXPECT_FALSE(Draw(5, 0, nullptr, sprite, dest, 2.0f));  // x beyond the width
+    EXPECT_TRUE(Draw(4, 0, nullptr, sprite, dest, 2.0f));   // at the width: nothing visible
+    EXPECT_TRUE(Draw(-100, 0, nullptr, sprite, dest, 2.0f));
+    EXPECT_TRUE(Draw(0, 0, nullptr, sprite, dest, -1.0f));
+    for (const float f : {NAN, INFINITY, 1.0e7f})
+        EXPECT_FALSE(Draw(0, 0, nullptr, sprite, dest, f));
+    SURFACEINFO* const s = surfaces.GetSurfaceRecord(sprite);
+    uint8_t* const kept = s->pixels;
+    s->pixels = nullptr;
+    EXPECT_FALSE(Draw(0, 0, nullptr, sprite, dest, 2.0f));
+    s->pixels = kept;
+    EXPECT_EQ(surfaces.Row16(dest, 0), std::vector<uint16_t>(4, 0));
+    EXPECT_EQ(surfaces.Row16(dest, 3), std::vector<uint16_t>(4, 0));
+}
+
+TEST_F(ZoomIn, ASourceRectangleSelectsAPartOfTheSpriteClippedToIt) {
+    const int dest = surfaces.Add(6, 2);
+    const int sprite = AddNumbered(4, 2);
+    const RECT part{2, 1, 100, 50};  // reaches far past the sprite
+    ASSERT_TRUE(Draw(0, 0, &part, sprite, dest, 2.0f));
+    const std::vector<uint16_t> row = {0x203, 0x203, 0x203, 0x204, 0, 0};
+    EXPECT_EQ(surfaces.Row16(dest, 0), row);
+    EXPECT_EQ(surfaces.Row16(dest, 1), row);
+    const RECT outside{7, 0, 9, 2};
+    EXPECT_TRUE(Draw(0, 0, &outside, sprite, dest, 2.0f));
+    EXPECT_TRUE(surfaces.GuardsIntact());
+}
+
+TEST(ZoomInBytes, ThreeAndOneBytePixelsUseTheirOwnSizeAndKey) {
+    // 24 bits: a 2 x 2 sprite by 2 shows source row 0 in three rows and row 1 in the fourth;
+    // a pixel is transparent when its first two bytes equal the key.
+    TestSurfaces t(24);
+    t.engine.colorKey = 0x0201;
+    const int dest = t.Add(4, 4);
+    const int sprite = t.Add(2, 2);
+    t.Set24(sprite, 0, 0, 0x110201);  // transparent
+    t.Set24(sprite, 1, 0, 0x220000);
+    t.Set24(sprite, 0, 1, 0x330000);
+    t.Set24(sprite, 1, 1, 0x440201);  // transparent
+    ASSERT_TRUE(
+        t.DrawZoomIn(BLITRECT{0, 0, 2, 2}, nullptr, sprite, t.GetSurfaceRecord(dest), 2.0f, 1, 0));
+    for (int y = 0; y < 3; ++y) {
+        EXPECT_EQ(t.Get24(dest, 0, y), 0u);
+        EXPECT_EQ(t.Get24(dest, 3, y), 0x220000u);
+    }
+    EXPECT_EQ(t.Get24(dest, 0, 3), 0x330000u);
+    EXPECT_EQ(t.Get24(dest, 3, 3), 0u);
+    EXPECT_TRUE(t.GuardsIntact());
+
+    TestSurfaces b(8);
+    b.engine.colorKey = 7;
+    const int dest8 = b.Add(5, 3);
+    const int sprite8 = b.Add(2, 1);
+    *b.At(sprite8, 0, 0) = 9;
+    *b.At(sprite8, 1, 0) = 7;
+    ASSERT_TRUE(b.DrawZoomIn(BLITRECT{1, 1, 2, 1}, nullptr, sprite8, b.GetSurfaceRecord(dest8),
+                             2.0f, 0, 0));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)  // columns s0 s0 s0 s1, s1 transparent, in rows 1 and 2
+            EXPECT_EQ(*b.At(dest8, x, y), y > 0 && x >= 1 && x <= 3 ? 9 : 0) << x << y;
+    EXPECT_TRUE(b.GuardsIntact());
+}
+
+class ZoomOut : public ZoomIn {
+  protected:
+    bool Shrink(int x, int y, int sprite, int dest, uint8_t factor) {
+        const SURFACEINFO* s = surfaces.GetSurfaceRecord(sprite);
+        return surfaces.DrawZoomOut(BLITRECT{x, y, s->width, s->height}, sprite,
+                                    surfaces.GetSurfaceRecord(dest), factor, 0, 0);
+    }
+};
+
+TEST_F(ZoomOut, TakesEveryNthPixelOfEveryNthRow) {
+    const int dest = surfaces.Add(6, 6);
+    const int sprite = AddNumbered(5, 5);
+    ASSERT_TRUE(Shrink(0, 0, sprite, dest, 2));
+    EXPECT_EQ(surfaces.Row16(dest, 0), (std::vector<uint16_t>{0x101, 0x103, 0, 0, 0, 0}));
+    EXPECT_EQ(surfaces.Row16(dest, 1), (std::vector<uint16_t>{0x301, 0x303, 0, 0, 0, 0}));
+    EXPECT_EQ(surfaces.Row16(dest, 2), std::vector<uint16_t>(6, 0));
+    EXPECT_TRUE(Shrink(0, 0, sprite, dest, 10));  // nothing left, still true
+    surfaces.engine.colorKey = 0x202;
+    ASSERT_TRUE(Shrink(1, 1, sprite, dest, 0));  // 0 is taken as 1, with the key
+    EXPECT_EQ(surfaces.Get16(dest, 1, 1), 0x101);
+    EXPECT_EQ(surfaces.Get16(dest, 2, 2), 0);  // the keyed pixel leaves what was there
+    EXPECT_EQ(surfaces.Get16(dest, 5, 5), 0x505);
+    EXPECT_FALSE(Shrink(7, 0, sprite, dest, 2));
+    EXPECT_TRUE(surfaces.GuardsIntact());
+}
+
+TEST_F(ZoomOut, HiddenRowsStartTheDrawFurtherDown) {
+    const int dest = surfaces.Add(4, 4);
+    const int sprite = AddNumbered(12, 12);
+    ASSERT_TRUE(Shrink(-2, -4, sprite, dest, 2));  // starts with source row 8, column 4
+    EXPECT_EQ(surfaces.Get16(dest, 0, 0), 0x905);
+    EXPECT_EQ(surfaces.Get16(dest, 1, 1), 0xB07);
+    EXPECT_EQ(surfaces.Get16(dest, 0, 2), 0);
+    EXPECT_TRUE(surfaces.GuardsIntact());
+}
+
+TEST(ZoomOutBytes, OneAndThreeBytePixelsStayInsideTheirRecords) {
+    for (const uint8_t depth : {8, 24}) {
+        TestSurfaces t(depth);
+        const int dest = t.Add(3, 3);
+        const int sprite = t.Add(6, 6);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) *t.At(sprite, x, y) = static_cast<uint8_t>(16 * y + x + 1);
+        ASSERT_TRUE(t.DrawZoomOut(BLITRECT{1, 1, 6, 6}, sprite, t.GetSurfaceRecord(dest), 2, 0, 0));
+        EXPECT_EQ(*t.At(dest, 1, 1), 1) << +depth;
+        EXPECT_EQ(*t.At(dest, 2, 1), 3) << +depth;
+        EXPECT_EQ(*t.At(dest, 2, 2), 16 * 2 + 3) << +depth;
+        EXPECT_EQ(*t.At(dest, 0, 0), 0) << +depth;
+        EXPECT_TRUE(t.GuardsIntact()) << +depth;
+    }
+}
+
+TEST(ShrinkSurface24, ShrinksOnlyTheTopLeftPartOfThreeByteRecords) {
+    TestSurfaces t(24);
+    const int record = t.Add(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) t.Set24(record, x, y, 0x10000u * (y + 1) + x + 1);
+    t.ShrinkSurface24(t.GetSurfaceRecord(record), 2);
+    const uint32_t expected[4][4] = {{0x10001, 0x10003, 0x10003, 0x10004},
+                                     {0x30001, 0x30003, 0x20003, 0x20004},
+                                     {0x30001, 0x30002, 0x30003, 0x30004},
+                                     {0x40001, 0x40002, 0x40003, 0x40004}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(t.Get24(record, x, y), expected[y][x]) << x << y;
+
+    TestSurfaces wide(16);  // 2-byte records are left alone
+    const int other = wide.Add(4, 4);
+    wide.Fill16(other, 0x1234);
+    wide.Set16(other, 2, 2, 0x4321);
+    wide.ShrinkSurface24(wide.GetSurfaceRecord(other), 2);
+    EXPECT_EQ(wide.Get16(other, 1, 1), 0x1234);
+    EXPECT_TRUE(t.GuardsIntact() && wide.GuardsIntact());
+}
+
+TEST(CopyRect24, CopiesTheTopLeftCornerAtTheRecordsDepthClippedToBoth) {
+    for (const uint8_t depth : {16, 24}) {
+        TestSurfaces t(depth);
+        const int surface = t.Add(3, 3);
+        const int sprite = t.Add(2, 2);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) *t.At(surface, x, y) = static_cast<uint8_t>(10 * y + x + 1);
+        const SURFACEINFO* s = t.GetSurfaceRecord(surface);
+        ASSERT_TRUE(t.CopyRect24(BLITRECT{0, 0, 2, 2}, s->pixels, 3, 3, sprite));
+        EXPECT_EQ(*t.At(sprite, 0, 0), 1) << +depth;
+        EXPECT_EQ(*t.At(sprite, 1, 0), 2) << +depth;
+        EXPECT_EQ(*t.At(sprite, 0, 1), 11) << +depth;
+        EXPECT_EQ(*t.At(sprite, 1, 1), 12) << +depth;
+        // A sprite larger than the surface gets the surface's part only.
+        const int large = t.Add(5, 4);
+        ASSERT_TRUE(t.CopyRect24(BLITRECT{0, 0, 5, 4}, s->pixels, 3, 3, large));
+        EXPECT_EQ(*t.At(large, 2, 2), 23) << +depth;
+        EXPECT_EQ(*t.At(large, 3, 2), 0) << +depth;
+        EXPECT_EQ(*t.At(large, 0, 3), 0) << +depth;
+        EXPECT_FALSE(t.CopyRect24(BLITRECT{3, 0, 2, 2}, s->pixels, 3, 3, sprite));
+        EXPECT_TRUE(t.GuardsIntact()) << +depth;
+    }
+}
+
+TEST(BltStub, DrawsNothingAndReturnsTrue) {
+    TestSurfaces t;
+    const int dest = t.Add(2, 2);
+    const int sprite = t.Add(2, 2);
+    t.Fill16(sprite, 0x7FFF);
+    EXPECT_TRUE(t.BltStub(BLITRECT{0, 0, 2, 2}, sprite, t.GetSurfaceRecord(dest), 9));
+    EXPECT_EQ(t.Row16(dest, 0), std::vector<uint16_t>(2, 0));
+}
+
+}  // namespace
