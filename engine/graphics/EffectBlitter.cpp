@@ -41,12 +41,6 @@ uint32_t RaiseChannel(uint32_t pixel, uint32_t mask, uint32_t step) {
     return raised > mask ? mask : raised;
 }
 
-uint16_t PackChannels(uint8_t red, uint8_t green, uint8_t blue, uint8_t rgb565) {
-    if (rgb565)
-        return static_cast<uint16_t>(((red >> 3) << 11) + ((green >> 2) << 5) + (blue >> 3));
-    return static_cast<uint16_t>(((red >> 3) << 10) + ((green >> 3) << 5) + (blue >> 3));
-}
-
 // What a span of one kind needs, fixed for the whole draw.
 struct EffectParams {
     const uint16_t* blendDestination;  // A[L]
@@ -220,7 +214,7 @@ void CSurfaceBase::GreyPixel(uint16_t* out, uint16_t pixel, uint8_t rgb565) {
     const uint32_t green = (pixel & m.green) / (m.green / 31) * 8 + 7;
     const uint32_t blue = (pixel & m.blue) / (m.blue / 31) * 8 + 7;
     const auto luma = static_cast<uint8_t>((30 * red + 59 * green + 11 * blue) / 100);
-    *out = PackChannels(luma, luma, luma, rgb565);
+    *out = PackRgb16(luma, luma, luma, rgb565);
 }
 
 void CSurfaceBase::BuildEffectTables(EFFECTTABLES* tables, uint8_t rgb565) {

@@ -10,12 +10,6 @@
 
 namespace {
 
-uint16_t Pack16(uint8_t red, uint8_t green, uint8_t blue, uint8_t rgb565) {
-    if (rgb565)
-        return static_cast<uint16_t>(((red >> 3) << 11) + ((green >> 2) << 5) + (blue >> 3));
-    return static_cast<uint16_t>(((red >> 3) << 10) + ((green >> 3) << 5) + (blue >> 3));
-}
-
 // A 24-bit colour value: blue in the least significant byte, red in the third.
 uint32_t Colour24(uint8_t red, uint8_t green, uint8_t blue) {
     return blue | (uint32_t{green} << 8) | (uint32_t{red} << 16);
@@ -106,7 +100,7 @@ void Segment(const PixelTarget& target, const SURFACEINFO& record, int64_t x1, i
 bool LineColour(uint8_t bitsPerPixel, uint8_t rgb565, uint8_t red, uint8_t green, uint8_t blue,
                 uint32_t* colour) {
     if (bitsPerPixel == 16) {
-        *colour = Pack16(red, green, blue, rgb565);
+        *colour = CSurfaceBase::PackRgb16(red, green, blue, rgb565);
         return true;
     }
     if (bitsPerPixel == 24) {
@@ -271,7 +265,7 @@ void CSurfaceBase::FillBox(int index, RECT rect, uint8_t red, uint8_t green, uin
     if (!m_engine || m_engine->bitsPerPixel != 16) return;
     SURFACEINFO* const record = GetSurfaceRecord(index);
     if (!dvblit::HoldsPixels(record, 2)) return;
-    const uint16_t colour = Pack16(red, green, blue, IsRgb565() ? 1 : 0);
+    const uint16_t colour = CSurfaceBase::PackRgb16(red, green, blue, IsRgb565() ? 1 : 0);
     int64_t left = std::min(rect.left, rect.right) - int64_t{record->x};
     int64_t right = std::max(rect.left, rect.right) - int64_t{record->x};
     int64_t top = std::min(rect.top, rect.bottom) - int64_t{record->y};
@@ -308,8 +302,9 @@ void CSurfaceBase::DrawThickLine(RECT ends, const uint8_t* rgb, int pen, int ind
     if (sy < 0) py += g * n;
 
     const bool wide = bytes == 2;
-    const uint32_t colour = wide ? Pack16(rgb[0], rgb[1], rgb[2], IsRgb565() ? 1 : 0)
-                                 : Colour24(rgb[0], rgb[1], rgb[2]);
+    const uint32_t colour =
+        wide ? CSurfaceBase::PackRgb16(rgb[0], rgb[1], rgb[2], IsRgb565() ? 1 : 0)
+             : Colour24(rgb[0], rgb[1], rgb[2]);
     Brush brush{Brush::kRun, 0, n, 0, 1};
     if (!wide && pattern && !shaded) {
         brush = {Brush::kPattern, 0, g * n, 0, g * n};

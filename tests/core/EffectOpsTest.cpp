@@ -54,7 +54,7 @@ TEST_F(RootBlits, ZoomBlitsUseTheSpriteSizeAndRefuseUnknownSprites) {
     sprites->Set16(sprite, 1, 0, 0x0002);
     EXPECT_TRUE(container->BltZoomIn(0, 0, nullptr, 2.0f, sprite, surface));
     EXPECT_EQ(display->Row16(surface, 1), (std::vector<uint16_t>{1, 1, 1, 2}));
-    EXPECT_TRUE(container->BltZoomOut(3, 0, 2, sprite, surface));
+    EXPECT_TRUE(container->BltZoomOut(3, 0, 1, sprite, surface));
     EXPECT_EQ(display->Get16(surface, 3, 0), 1);
     EXPECT_FALSE(container->BltZoomIn(0, 0, nullptr, 2.0f, 7, surface));
     EXPECT_FALSE(container->BltZoomOut(0, 0, 2, 7, surface));

@@ -44,10 +44,12 @@ TEST(EffectTables, BrightenRaisesEachChannelAndHoldsItAtItsMask) {
 TEST(EffectTables, BanksFollowTheIndexRuleAndTheirBuilders) {
     const EFFECTTABLES& t = Tables(false);
     // Level 0: A holds the pixel itself, B holds 0.
-    for (int i : {0, 1, 0x1F07, 0x3FFF}) {
+    for (int i : {0, 1, 0x1F07, 0x1FFF}) {
         EXPECT_EQ(t.A[0][i], i * 4);
         EXPECT_EQ(t.B[0][i], 0);
     }
+    EXPECT_EQ(t.A[0][0x3FFF], 0x7FFC);  // 5-5-5 carries no colour in bit 15
+    EXPECT_EQ(Tables(true).A[0][0x3FFF], 0xFFFC);
     // White over black at level 16: the source is looked up as 0x7FFC, whose blue is 28.
     EXPECT_EQ(CSurfaceBase::BlendPixel(&t, 0x0000, 0x7FFF, 16), 0x3DEE);
     EXPECT_EQ(CSurfaceBase::BlendPixel(&t, 0x0000, 0x7FFF, 32), 0);
