@@ -5,12 +5,23 @@
 
 #include "SurfaceBase.h"
 
+// 64-byte blocks of the value repeated, stored as whole vectors, then the tail.
 void FillPixels16(uint16_t* destination, uint16_t value, int count) {
-    if (count > 0) std::fill_n(destination, count, value);
+    if (count <= 0) return;
+    const uint64_t four = value * 0x0001000100010001ull;
+    const uint64_t block[8] = {four, four, four, four, four, four, four, four};
+    auto* out = reinterpret_cast<uint8_t*>(destination);
+    size_t bytes = static_cast<size_t>(count) * 2;
+    for (; bytes >= 64; bytes -= 64, out += 64) std::memcpy(out, block, 64);
+    if (bytes >= 32) std::memcpy(out, block, 32), out += 32, bytes -= 32;
+    if (bytes >= 16) std::memcpy(out, block, 16), out += 16, bytes -= 16;
+    if (bytes >= 8) std::memcpy(out, block, 8), out += 8, bytes -= 8;
+    if (bytes >= 4) std::memcpy(out, block, 4), out += 4, bytes -= 4;
+    if (bytes >= 2) std::memcpy(out, block, 2);
 }
 
 void CopyPixels16(uint16_t* destination, const uint16_t* source, int count) {
-    if (count > 0) std::memcpy(destination, source, static_cast<size_t>(count) * 2);
+    if (count > 0) CopySpan16(destination, source, static_cast<size_t>(count));
 }
 
 namespace {

@@ -3,7 +3,9 @@
 // are members of CSurfaceBase (SurfaceBase.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Channel masks of the two 16-bit layouts.
 constexpr uint16_t kRed555 = 0x7C00, kGreen555 = 0x03E0, kBlue555 = 0x001F;
@@ -13,6 +15,29 @@ constexpr uint16_t kRed565 = 0xF800, kGreen565 = 0x07E0, kBlue565 = 0x001F;
 void FillPixels16(uint16_t* destination, uint16_t value, int count);
 // Copies count pixels front to back; the spans do not overlap.
 void CopyPixels16(uint16_t* destination, const uint16_t* source, int count);
+
+// The copy of CopyPixels16 for inner loops: long spans go to the library copy, short runs
+// (most sprite runs) are copied inline in 16-byte blocks, the last block overlapping the one
+// before it, which saves a call and most branches per run.
+inline void CopySpan16(uint16_t* destination, const uint16_t* source, size_t count) {
+    const size_t bytes = count * 2;
+    auto* out = reinterpret_cast<uint8_t*>(destination);
+    auto* in = reinterpret_cast<const uint8_t*>(source);
+    if (bytes >= 256) {
+        std::memcpy(out, in, bytes);
+    } else if (bytes >= 16) {
+        for (size_t i = 0; i + 16 < bytes; i += 16) std::memcpy(out + i, in + i, 16);
+        std::memcpy(out + bytes - 16, in + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + bytes - 8, in + bytes - 8, 8);
+    } else if (bytes >= 4) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + bytes - 4, in + bytes - 4, 4);
+    } else if (bytes == 2) {
+        std::memcpy(out, in, 2);
+    }
+}
 
 // Channel-wise 5-5-5 blends and transforms of a destination span with a source span; the
 // masks clear each channel's low bits before the shift, so no carry crosses a channel.

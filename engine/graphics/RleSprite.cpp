@@ -13,7 +13,7 @@ namespace {
 // Copies a run as it is: the colour-keyed and the opaque draw.
 struct CopySpan {
     void operator()(uint16_t* destination, const uint16_t* source, int64_t count) const {
-        std::memcpy(destination, source, static_cast<size_t>(count) * 2);
+        CopySpan16(destination, source, static_cast<size_t>(count));
     }
 };
 
@@ -134,7 +134,7 @@ void CRleSprite::Draw(int x, int y, uint16_t* destination, const SIZE* size, uin
         for (unsigned segment = 1; segment < header; ++segment) {
             const unsigned skip = p[0], run = p[1];
             p += 2;
-            if (zeroSkips) std::fill_n(out, skip, uint16_t{0});
+            if (zeroSkips) FillPixels16(out, 0, static_cast<int>(skip));
             out += skip;
             span(out, p, run);
             p += run;

@@ -230,9 +230,10 @@ void CSurfaceBase::ClearRows(uint8_t* pixels, int rowPixels, int rows, int byteC
     if (GetBitsPerPixel() == 16) {
         // The rows lie one after another, so the whole block is one fill.
         if (rowPixels <= 0 || rows <= 0) return;
-        const uint16_t colour = static_cast<uint16_t>(m_engine->clearColor);
-        std::fill_n(reinterpret_cast<uint16_t*>(pixels),
-                    static_cast<size_t>(rowPixels) * static_cast<size_t>(rows), colour);
+        const int64_t count = int64_t{rowPixels} * rows;
+        if (count > INT_MAX) return;
+        FillPixels16(reinterpret_cast<uint16_t*>(pixels),
+                     static_cast<uint16_t>(m_engine->clearColor), static_cast<int>(count));
     } else if (byteCount > 0) {
         std::memset(pixels, 0, static_cast<size_t>(byteCount));
     }
@@ -243,7 +244,9 @@ void CSurfaceBase::FillRect(uint8_t* pixels, int rowPixels, int rows, int, uint3
     const size_t count = static_cast<size_t>(rowPixels) * static_cast<size_t>(rows);
     const uint8_t bits = GetBitsPerPixel();
     if (bits == 16) {
-        std::fill_n(reinterpret_cast<uint16_t*>(pixels), count, static_cast<uint16_t>(colour));
+        if (count > INT_MAX) return;
+        FillPixels16(reinterpret_cast<uint16_t*>(pixels), static_cast<uint16_t>(colour),
+                     static_cast<int>(count));
     } else if (bits == 24) {
         const uint8_t b0 = colour & 0xFF, b1 = (colour >> 8) & 0xFF, b2 = (colour >> 16) & 0xFF;
         for (size_t i = 0; i < count; ++i, pixels += 3) {

@@ -173,11 +173,11 @@ extern "C" BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int heig
     if (!ViewOf(destination, &to) || !ViewOf(source, &from)) return FALSE;
     // Clip the rectangle against both sides at once.
     const int64_t c0 = std::max<int64_t>({0, -int64_t{x}, -int64_t{xSrc}});
-    const int64_t c1 = std::min<int64_t>(
-        {int64_t{width}, int64_t{to.width} - x, int64_t{from.width} - xSrc});
+    const int64_t c1 =
+        std::min<int64_t>({int64_t{width}, int64_t{to.width} - x, int64_t{from.width} - xSrc});
     const int64_t r0 = std::max<int64_t>({0, -int64_t{y}, -int64_t{ySrc}});
-    const int64_t r1 = std::min<int64_t>(
-        {int64_t{height}, int64_t{to.height} - y, int64_t{from.height} - ySrc});
+    const int64_t r1 =
+        std::min<int64_t>({int64_t{height}, int64_t{to.height} - y, int64_t{from.height} - ySrc});
     if (c0 < c1 && r0 < r1) {
         const RowConverter convert = ConverterFor(from.bitsPerPixel == 16   ? Source::kRgb555
                                                   : from.bitsPerPixel == 24 ? Source::kBgr24

@@ -20,7 +20,9 @@ inline uint32_t Load32(const uint8_t* p) {
 }
 
 // A 5-bit channel widened to 8 bits with its top bits repeated, so 31 becomes 255.
-inline uint32_t Widen5(uint32_t c) { return (c << 3) | (c >> 2); }
+inline uint32_t Widen5(uint32_t c) {
+    return (c << 3) | (c >> 2);
+}
 
 inline uint32_t Xrgb555(uint32_t p) {
     return (Widen5((p >> 10) & 31) << 16) | (Widen5((p >> 5) & 31) << 8) | Widen5(p & 31);
@@ -37,13 +39,33 @@ inline void Store24(uint8_t* d, uint32_t xrgb) {
     d[2] = static_cast<uint8_t>(xrgb >> 16);
 }
 
-void Copy16(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) { std::memcpy(d, s, n * 2); }
-void Copy24(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) { std::memcpy(d, s, n * 3); }
-void Copy32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) { std::memcpy(d, s, n * 4); }
+void Copy16(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
+    std::memcpy(d, s, n * 2);
+}
+void Copy24(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
+    std::memcpy(d, s, n * 3);
+}
+void Copy32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
+    std::memcpy(d, s, n * 4);
+}
+
+// 5-5-5 to XRGB through two tables of 256 entries, one for each byte of the pixel: every
+// widened channel bit comes from one byte alone, so the two halves combine with an OR.
+struct Widening555 {
+    uint32_t low[256];
+    uint32_t high[256];
+    Widening555() {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            low[byte] = Xrgb555(byte);
+            high[byte] = Xrgb555(byte << 8);
+        }
+    }
+};
 
 void Rgb555To32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
+    static const Widening555 table;
     auto* out = reinterpret_cast<uint32_t*>(d);
-    for (size_t i = 0; i < n; ++i) out[i] = Xrgb555(Load16(s + 2 * i));
+    for (size_t i = 0; i < n; ++i, s += 2) out[i] = table.low[s[0]] | table.high[s[1] & 0x7F];
 }
 
 void Rgb555To24(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {

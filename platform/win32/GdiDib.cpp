@@ -19,7 +19,7 @@ struct DibSource {
     int64_t width;
     int64_t height;  // rows, positive
     bool topDown;
-    size_t stride;   // bytes a row, padded to 4
+    size_t stride;  // bytes a row, padded to 4
     uint32_t palette[256];
 };
 
@@ -30,11 +30,20 @@ bool Describe(const BITMAPINFO* info, DibSource* source) {
         header.biWidth <= 0 || header.biHeight == 0 || header.biPlanes != 1)
         return false;
     switch (header.biBitCount) {
-        case 8: source->format = Source::kIndexed8; break;
-        case 16: source->format = Source::kRgb555; break;
-        case 24: source->format = Source::kBgr24; break;
-        case 32: source->format = Source::kBgrx32; break;
-        default: return false;
+        case 8:
+            source->format = Source::kIndexed8;
+            break;
+        case 16:
+            source->format = Source::kRgb555;
+            break;
+        case 24:
+            source->format = Source::kBgr24;
+            break;
+        case 32:
+            source->format = Source::kBgrx32;
+            break;
+        default:
+            return false;
     }
     source->width = header.biWidth;
     source->topDown = header.biHeight < 0;
@@ -58,8 +67,7 @@ bool Describe(const BITMAPINFO* info, DibSource* source) {
 
 extern "C" int WINAPI SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height,
                                         int xSrc, int ySrc, UINT startScan, UINT scanLines,
-                                        const void* bits, const BITMAPINFO* info,
-                                        UINT colorUse) {
+                                        const void* bits, const BITMAPINFO* info, UINT colorUse) {
     if (!bits || !info || colorUse != DIB_RGB_COLORS || scanLines == 0) return 0;
     DibSource source;
     if (!Describe(info, &source)) return 0;
@@ -88,8 +96,8 @@ extern "C" int WINAPI SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD widt
         for (int64_t r = r0; r < r1; ++r) {
             const int64_t scan = top - r;
             // Bottom-up arrays store their lowest scan line first, top-down ones their highest.
-            const int64_t row = source.topDown ? (firstScan + scanLines - 1) - scan
-                                               : scan - firstScan;
+            const int64_t row =
+                source.topDown ? (firstScan + scanLines - 1) - scan : scan - firstScan;
             if (row < 0 || row >= scanLines) continue;
             const uint8_t* from = array + static_cast<size_t>(row) * source.stride +
                                   static_cast<size_t>(xSrc + i0) * sourceBytes;

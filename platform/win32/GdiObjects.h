@@ -39,6 +39,8 @@ using RowConverter = void (*)(uint8_t* destination, const uint8_t* source, size_
                               const uint32_t* palette);
 RowConverter ConverterFor(Source source, int destinationBits);
 // Bytes a pixel takes in a destination of the given depth.
-inline int BytesOf(int bitsPerPixel) { return bitsPerPixel / 8; }
+inline int BytesOf(int bitsPerPixel) {
+    return bitsPerPixel / 8;
+}
 
 }  // namespace dv::gdi

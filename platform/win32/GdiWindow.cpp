@@ -4,7 +4,9 @@
 
 namespace dv::gdi {
 
-bool WindowView(HDC, PixelView*) { return false; }
+bool WindowView(HDC, PixelView*) {
+    return false;
+}
 
 void WindowDrawn(HDC, bool) {}
 
