@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "EngineContainer.h"
 #include "PixelFormat.h"
 
 namespace {
@@ -14,6 +15,23 @@ namespace {
 struct CopySpan {
     void operator()(uint16_t* destination, const uint16_t* source, int64_t count) const {
         CopySpan16(destination, source, static_cast<size_t>(count));
+    }
+};
+
+// Blends a run into the destination through the effect tables: d = A[d >> 2] + B[p >> 2] of
+// the level, or 0 above the last level.
+struct BlendRun {
+    const EFFECTTABLES* tables;
+    uint8_t level;
+    void operator()(uint16_t* destination, const uint16_t* source, int64_t count) const {
+        if (level >= kEffectLevels) {
+            FillPixels16(destination, 0, static_cast<int>(count));
+            return;
+        }
+        const uint16_t* const a = tables->A[level];
+        const uint16_t* const b = tables->B[level];
+        for (int64_t i = 0; i < count; ++i)
+            destination[i] = static_cast<uint16_t>(a[destination[i] >> 2] + b[source[i] >> 2]);
     }
 };
 
@@ -187,4 +205,24 @@ void CRleSprite::DrawKeyed(int x, int y, uint16_t* destination, const SIZE* size
 void CRleSprite::DrawOpaque(int x, int y, uint16_t* destination, const SIZE* size, uint8_t topDown,
                             LONG pitch) {
     Draw(x, y, destination, size, topDown, pitch, true, CopySpan{});
+}
+
+void CRleSprite::BlendSpan(const EFFECTTABLES* tables, int count, uint16_t* destination,
+                           const uint16_t* source, uint8_t level) {
+    if (tables && destination && source && count > 0)
+        BlendRun{tables, level}(destination, source, count);
+}
+
+void CRleSprite::DrawBlended(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination,
+                             const void* reference, uint8_t level, const SIZE* size,
+                             uint8_t topDown, LONG pitch) {
+    if (!tables || !destination || !destination->pixels || !reference || !stream) return;
+    Draw(x, y, reinterpret_cast<uint16_t*>(destination->pixels), size, topDown, pitch, false,
+         BlendRun{tables, level});
+}
+
+void CRleSprite::DrawBlendedClipped(const EFFECTTABLES* tables, uint16_t* destination, int64_t x,
+                                    int64_t y, int64_t s, uint8_t level) {
+    if (!tables || !destination || !stream) return;
+    DrawPart(destination, x, y, s, BlendRun{tables, level});
 }

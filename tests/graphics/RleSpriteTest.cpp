@@ -2,7 +2,10 @@
 // against a pixel-by-pixel model, with guard pixels around the destination.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
+
+#include "EngineContainer.h"
 
 #include "RleSprite.h"
 
@@ -215,6 +218,45 @@ TEST(RleDraw, LastSizeStaysForDrawsWithoutOne) {
     CRleSprite empty;
     empty.DrawKeyed(0, 0, big.pixels(), &size, 0, 0);
     sprite.DrawKeyed(0, 0, nullptr, &size, 0, 0);
+}
+
+TEST(RleDraw, BlendedRunsGoThroughTheEffectTables) {
+    auto tables = std::make_unique<EFFECTTABLES>();
+    for (int k = 0; k < kEffectEntries; ++k) {
+        tables->A[3][k] = 1;                         // destination part
+        tables->B[3][k] = static_cast<uint16_t>(k);  // source part: the pixel shifted right by 2
+    }
+    const std::vector<uint16_t> pixels{40, K, 80, K};  // bottom row first, 2 x 2
+    CRleSprite sprite;
+    ASSERT_TRUE(sprite.Encode(2, 2, pixels.data(), K));
+    struct Case {
+        int x, y;
+        uint8_t level;
+        std::vector<uint16_t> expected;  // 3 x 2 destination, bottom row first
+    };
+    const uint16_t B = kBackground;
+    const Case cases[] = {
+        {0, 0, 3, {11, B, B, 21, B, B}},
+        {2, 0, 3, {B, B, 11, B, B, 21}},  // clipped at the right edge
+        {0, 1, 3, {21, B, B, B, B, B}},   // clipped at the bottom
+        {0, 0, 32, {0, B, B, 0, B, B}},   // past the last level: 0
+    };
+    for (const Case& c : cases) {
+        std::vector<uint16_t> store(6, kBackground);
+        SURFACEINFO record{};
+        record.width = 3;
+        record.height = 2;
+        record.pixels = reinterpret_cast<uint8_t*>(store.data());
+        const SIZE size{3, 2};
+        sprite.DrawBlended(c.x, c.y, tables.get(), &record, &record, c.level, &size, 0, 0);
+        EXPECT_EQ(store, c.expected) << c.x << "," << c.y;
+    }
+    // A null reference draws nothing.
+    std::vector<uint16_t> store(6, kBackground);
+    SURFACEINFO record{0,       0, nullptr, nullptr, 0,
+                       nullptr, 3, 2,       12,      reinterpret_cast<uint8_t*>(store.data())};
+    sprite.DrawBlended(0, 0, tables.get(), &record, nullptr, 3, nullptr, 0, 0);
+    EXPECT_EQ(store, std::vector<uint16_t>(6, kBackground));
 }
 
 }  // namespace
