@@ -94,6 +94,12 @@ std::unique_ptr<T[]> TryAllocate(int64_t count) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(count)]);
 }
 
+// Writes value into count pixels.
+void FillRow16(uint16_t* destination, uint16_t value, int64_t count);
+
+// destination[i] = source[i x step] for i in [0, count).
+void GatherStrided16(uint16_t* destination, const uint16_t* source, int64_t count, int64_t step);
+
 // Copies the pixels of a 16-bit span that differ from the key (the key compared as an unsigned
 // 32-bit value, so a key outside 0 to 65535 copies every pixel).
 void KeyedCopy16(uint16_t* destination, const uint16_t* source, int count, int32_t key);

@@ -334,12 +334,16 @@ void CSurfaceBase::DrawEffectZoomIn(int x, int y, const EFFECTTABLES* tables,
     auto* const destinationPixels = reinterpret_cast<uint16_t*>(destination->pixels);
     dvblit::ZoomStepper rowStepper(factor);
     for (int64_t r = 0; r < firstRow; ++r) rowStepper.Next();
+    int64_t gatheredRow = -1;
     for (int64_t r = firstRow; r < endRow; ++r, rowStepper.Next()) {
         const int64_t sourceRow = std::min<int64_t>(rowStepper.Index(), source->height - 1);
-        const uint16_t* const from =
-            sourcePixels +
-            dvblit::RowOffset(sourceRow, source->height, source->width, topDown, source->width);
-        for (int64_t c = 0; c < columns; ++c) rowPixels[c] = from[columnMap[c]];
+        if (sourceRow != gatheredRow) {  // rows showing the same source row reuse its pixels
+            const uint16_t* const from =
+                sourcePixels +
+                dvblit::RowOffset(sourceRow, source->height, source->width, topDown, source->width);
+            for (int64_t c = 0; c < columns; ++c) rowPixels[c] = from[columnMap[c]];
+            gatheredRow = sourceRow;
+        }
         uint16_t* const to =
             destinationPixels +
             dvblit::RowOffset(rect.y + r, destination->height, destination->width, topDown, pitch) +

@@ -37,8 +37,8 @@ class PixelTarget {
         if (end <= first) return;
         uint8_t* const start = At(first, y);
         if (m_bytes == 2) {
-            std::fill_n(reinterpret_cast<uint16_t*>(start), end - first,
-                        static_cast<uint16_t>(colour));
+            dvblit::FillRow16(reinterpret_cast<uint16_t*>(start), static_cast<uint16_t>(colour),
+                              end - first);
             return;
         }
         for (int64_t i = 0; i < end - first; ++i) Put(start + i * m_bytes, colour);

@@ -88,6 +88,7 @@ bool CSurfaceBase::DrawZoomIn(BLITRECT placement, const RECT* source, int sprite
     const int64_t destinationStride = rowsTopDown ? pitch : destination->width;
     dvblit::ZoomStepper rowStepper(factor);
     for (int64_t r = 0; r < firstRow; ++r) rowStepper.Next();
+    int64_t gatheredRow = -1;
     for (int64_t r = firstRow; r < endRow; ++r, rowStepper.Next()) {
         const int64_t sourceRow =
             window.y + std::min<int64_t>(rowStepper.Index(), window.height - 1);
@@ -97,9 +98,13 @@ bool CSurfaceBase::DrawZoomIn(BLITRECT placement, const RECT* source, int sprite
                                              destination->width, rowsTopDown, destinationStride) +
                            placement.x + firstColumn;
         if (wide) {
-            const auto* const sourceRowPixels =
-                reinterpret_cast<const uint16_t*>(record->pixels) + from;
-            for (int64_t c = 0; c < columns; ++c) rowPixels[c] = sourceRowPixels[columnMap[c]];
+            // Enlarged rows that show the same source row reuse its gathered pixels.
+            if (sourceRow != gatheredRow) {
+                const auto* const sourceRowPixels =
+                    reinterpret_cast<const uint16_t*>(record->pixels) + from;
+                for (int64_t c = 0; c < columns; ++c) rowPixels[c] = sourceRowPixels[columnMap[c]];
+                gatheredRow = sourceRow;
+            }
             dvblit::KeyedCopy16(reinterpret_cast<uint16_t*>(destination->pixels) + to,
                                 rowPixels.get(), static_cast<int>(columns), m_engine->colorKey);
         } else {
@@ -140,6 +145,8 @@ bool CSurfaceBase::DrawZoomOut(BLITRECT placement, int sprite, SURFACEINFO* dest
     if (endColumn <= firstColumn || endRow <= firstRow) return true;
 
     const int64_t columns = endColumn - firstColumn;
+    const auto rowPixels = dvblit::TryAllocate<uint16_t>(wide ? columns : 1);
+    if (!rowPixels) return false;
     const int64_t destinationStride = rowsTopDown ? pitch : destination->width;
     const uint32_t key = static_cast<uint32_t>(m_engine->colorKey);
     for (int64_t r = firstRow; r < endRow; ++r) {
@@ -150,10 +157,11 @@ bool CSurfaceBase::DrawZoomOut(BLITRECT placement, int sprite, SURFACEINFO* dest
                                              destination->width, rowsTopDown, destinationStride) +
                            placement.x + firstColumn;
         if (wide) {
-            const auto* const s = reinterpret_cast<const uint16_t*>(record->pixels) + from;
-            auto* const d = reinterpret_cast<uint16_t*>(destination->pixels) + to;
-            for (int64_t c = 0; c < columns; ++c)
-                if (s[c * n] != key) d[c] = s[c * n];
+            dvblit::GatherStrided16(rowPixels.get(),
+                                    reinterpret_cast<const uint16_t*>(record->pixels) + from,
+                                    columns, n);
+            dvblit::KeyedCopy16(reinterpret_cast<uint16_t*>(destination->pixels) + to,
+                                rowPixels.get(), static_cast<int>(columns), m_engine->colorKey);
         } else {
             KeyedCopyBytes(destination->pixels + to * bytesPerPixel,
                            record->pixels + from * bytesPerPixel, columns, bytesPerPixel, key,

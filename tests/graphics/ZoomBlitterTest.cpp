@@ -289,3 +289,40 @@ TEST(BltStub, DrawsNothingAndReturnsTrue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The span helpers' fast paths against their plain definitions, over every 16-bit value.
+TEST(BlitSpans, FastSpansEqualTheirDefinitions) {
+    std::vector<uint16_t> source(3 * 65536);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint16_t>(i * 40503u);
+    for (const int64_t step : {1, 2, 3}) {
+        for (const int64_t count : {0, 1, 7, 8, 9, 31, 65536}) {
+            std::vector<uint16_t> out(static_cast<size_t>(count) + 1, 0xBEEF);
+            dvblit::GatherStrided16(out.data(), source.data(), count, step);
+            for (int64_t i = 0; i < count; ++i)
+                ASSERT_EQ(out[i], source[i * step]) << step << " " << count << " " << i;
+            ASSERT_EQ(out[count], 0xBEEF);
+        }
+    }
+    for (const int32_t key : {-1, 0, 0x8001, 0xFFFF, 0x10000}) {
+        std::vector<uint16_t> keyed(source.begin(), source.begin() + 1001);
+        for (size_t i = 0; i < keyed.size(); i += 3) keyed[i] = static_cast<uint16_t>(key);
+        std::vector<uint16_t> out(1002, 0x5555);
+        dvblit::KeyedCopy16(out.data(), keyed.data(), 1001, key);
+        for (size_t i = 0; i < 1001; ++i)
+            ASSERT_EQ(out[i], static_cast<uint32_t>(keyed[i]) == static_cast<uint32_t>(key)
+                                  ? 0x5555
+                                  : keyed[i])
+                << key << " " << i;
+        ASSERT_EQ(out[1001], 0x5555);
+    }
+    for (const int64_t count : {0, 1, 8, 31, 32, 33, 100}) {
+        std::vector<uint16_t> out(static_cast<size_t>(count) + 1, 0);
+        dvblit::FillRow16(out.data(), 0x8421, count);
+        for (int64_t i = 0; i < count; ++i) ASSERT_EQ(out[i], 0x8421);
+        ASSERT_EQ(out[count], 0);
+    }
+}
+
+}  // namespace
