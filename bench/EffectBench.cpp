@@ -194,7 +194,7 @@ void BM_FillBox(benchmark::State& state) {
     }
 }
 
-void BM_SdlFillRect(benchmark::State& state) {
+void BM_SdlFillRectBox(benchmark::State& state) {
     std::vector<uint16_t> pixels(kWidth * kHeight, 0);
     SDL_Surface* const destination = Wrap555(pixels, kWidth, kHeight);
     const Uint32 colour = SDL_MapRGB(destination->format, 200, 100, 50);
@@ -206,7 +206,7 @@ void BM_SdlFillRect(benchmark::State& state) {
     SDL_FreeSurface(destination);
 }
 BENCHMARK(BM_FillBox);
-BENCHMARK(BM_SdlFillRect);
-DV_BENCH_RATIO("filled box 640x480 vs SDL_FillRect, RGB555", "BM_FillBox", "BM_SdlFillRect");
+BENCHMARK(BM_SdlFillRectBox);
+DV_BENCH_RATIO("filled box 640x480 vs SDL_FillRect, RGB555", "BM_FillBox", "BM_SdlFillRectBox");
 
 }  // namespace
