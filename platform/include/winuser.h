@@ -236,6 +236,7 @@ extern "C" {
 #define GWL_WNDPROC (-4)
 #define GWLP_WNDPROC (-4)
 #define GWLP_HINSTANCE (-6)
+#define GWLP_HWNDPARENT (-8)
 #define GWL_HINSTANCE (-6)
 #define GWLP_ID (-12)
 #define GWL_STYLE (-16)
@@ -426,6 +427,9 @@ DRAVIK_PLATFORM_API BOOL WINAPI IntersectRect(LPRECT out, const RECT* a, const R
 DRAVIK_PLATFORM_API BOOL WINAPI UnionRect(LPRECT out, const RECT* a, const RECT* b);
 DRAVIK_PLATFORM_API BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy);
 DRAVIK_PLATFORM_API BOOL WINAPI PtInRect(const RECT* rect, POINT point);
+DRAVIK_PLATFORM_API BOOL WINAPI EqualRect(const RECT* a, const RECT* b);
+DRAVIK_PLATFORM_API BOOL WINAPI CopyRect(LPRECT out, const RECT* from);
+DRAVIK_PLATFORM_API BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy);
 
 // The message queue.
 DRAVIK_PLATFORM_API BOOL WINAPI PeekMessageA(LPMSG msg, HWND wnd, UINT filterMin, UINT filterMax,

@@ -1,0 +1,63 @@
+// The display back end: the one interface between the in-memory win32 core and a display.
+//
+// The core keeps windows, the queue, timers and pixel stores itself; a back end only makes
+// native windows for them, shows their pixels, turns native events into messages (through
+// Input.h's QueueInputEvent, or by calling the core directly while pumping), waits for
+// events, and shows modal message boxes. The headless back end has no display: its windows
+// exist only in memory. Nothing outside backend/gtk includes a GTK header.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace dvplatform {
+
+struct WindowRecord;
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    virtual const char* Name() const = 0;
+
+    // Native windows for records; WindowChanged follows a change of position, size, text,
+    // visibility or menu. DestroyNativeWindow is called before the record goes away.
+    virtual void CreateNativeWindow(WindowRecord& window) = 0;
+    virtual void DestroyNativeWindow(WindowRecord& window) = 0;
+    virtual void WindowChanged(WindowRecord& window) = 0;
+    // The window's pixel store changed inside area (client coordinates).
+    virtual void ShowPixels(WindowRecord& window, const RECT& area) = 0;
+
+    // Turns pending native events into messages without waiting.
+    virtual void PumpEvents() = 0;
+    // Waits up to timeoutMs (INFINITE: no limit) for a native event. False when no event can
+    // ever come (headless), so that a caller with nothing else to wait for gives up.
+    virtual bool WaitForEvents(DWORD timeoutMs) = 0;
+
+    // A modal message box; returns the button pressed (IDOK, IDYES, ...).
+    virtual int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
+                               UINT type) = 0;
+    // A modal dialog window has opened (the core runs its loop) or closed.
+    virtual void BeginModal(WindowRecord& dialog) = 0;
+    virtual void EndModal(WindowRecord& dialog) = 0;
+
+    // Screen size and menu bar height as this back end reports them.
+    virtual SIZE ScreenSize() const = 0;
+    virtual int MenuBarHeight() const = 0;
+};
+
+// The back end of the process, chosen on first use: DRAVIK_BACKEND=headless|gtk; gtk only
+// when it is compiled in and a display can really be opened; headless otherwise.
+Backend& CurrentBackend();
+// The answer a headless message box gives for a box type (its default button).
+int DefaultMessageBoxAnswer(UINT type);
+
+// Back ends other than headless register a factory from a static initialiser of their own
+// source (for example `static const bool registered = RegisterBackend("gtk", &CreateGtk);`);
+// a factory gives null when its display cannot be opened. Returns true.
+using BackendFactory = Backend* (*)();
+bool RegisterBackend(const char* name, BackendFactory factory);
+Backend* CreateHeadlessBackend();
+
+}  // namespace dvplatform

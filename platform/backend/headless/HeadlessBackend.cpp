@@ -1,0 +1,57 @@
+// The headless back end: windows exist only in memory, message boxes go to standard error and
+// answer at once, and no native event ever comes (tests inject theirs through the core).
+#include <cstdio>
+#include <string>
+
+#include "backend/Backend.h"
+#include "win32/Clock.h"
+#include "win32/WindowTable.h"
+
+namespace dvplatform {
+
+namespace {
+int g_messageBoxAnswer = 0;
+}
+
+class HeadlessBackend final : public Backend {
+  public:
+    const char* Name() const override { return "headless"; }
+
+    void CreateNativeWindow(WindowRecord&) override {}
+    void DestroyNativeWindow(WindowRecord&) override {}
+    void WindowChanged(WindowRecord&) override {}
+    void ShowPixels(WindowRecord&, const RECT&) override {}
+    void PumpEvents() override {}
+
+    bool WaitForEvents(DWORD timeoutMs) override {
+        if (timeoutMs == INFINITE) return false;
+        Sleep(timeoutMs);
+        return true;
+    }
+
+    int ShowMessageBox(HWND, const std::string& text, const std::string& caption,
+                       UINT type) override {
+        std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
+        return g_messageBoxAnswer != 0 ? g_messageBoxAnswer : DefaultMessageBoxAnswer(type);
+    }
+
+    void BeginModal(WindowRecord&) override {}
+    void EndModal(WindowRecord&) override {}
+
+    SIZE ScreenSize() const override { return SIZE{1920, 1080}; }
+    int MenuBarHeight() const override { return 20; }
+};
+
+Backend* CreateHeadlessBackend() {
+    return new HeadlessBackend();
+}
+
+}  // namespace dvplatform
+
+namespace dvtest {
+
+void SetMessageBoxAnswer(int answer) {
+    dvplatform::g_messageBoxAnswer = answer;
+}
+
+}  // namespace dvtest

@@ -1,0 +1,64 @@
+// Hooks that tests use to drive the platform layer: the clock, the message-box log, injected
+// input, the pixels of windows, and a reset between tests. Each area adds its own hooks here.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dvtest {
+
+// Clears every window (without messages), class, DC, timer, posted message, quit flag,
+// message-box log entry and input state, uninstalls the test clock, and reads the DRAVIK_
+// settings again. Memory blocks and files are left alone.
+void ResetPlatform();
+
+// The test clock. Once installed, GetTickCount reads it and it moves only when a test moves
+// it, when Sleep is called (it advances by the sleep), when GetMessageA waits for a timer (it
+// jumps to the timer), and on every present (by the per-present step).
+void InstallTestClock(DWORD start);
+void SetTestClock(DWORD now);  // forward only; a smaller value means the count wrapped
+void AdvanceTestClock(DWORD ms);
+void UninstallTestClock();
+bool IsTestClockInstalled();
+// Milliseconds the test clock moves on every present onto a window DC (0: none).
+void SetClockStepPerPresent(DWORD ms);
+// Presents counted since the last reset.
+uint64_t PresentCount();
+
+// Message boxes shown since the last reset, in order.
+struct MessageBoxEntry {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+std::vector<MessageBoxEntry> MessageBoxLog();
+void ClearMessageBoxLog();
+// The answer of the following headless message boxes (0: each box's default button).
+void SetMessageBoxAnswer(int answer);
+
+// Input as the display back end reports it; delivered by the next PeekMessageA/GetMessageA.
+// A scan code of 0 is derived from the virtual key.
+void InjectKey(HWND window, UINT virtualKey, bool down, UINT scanCode = 0);
+// message is WM_MOUSEMOVE or a button message; x, y in client coordinates; flags MK_*.
+void InjectMouse(HWND window, UINT message, int x, int y, WPARAM flags = 0);
+void InjectFocus(HWND window, bool active);
+void InjectClose(HWND window);
+void InjectResize(HWND window, int width, int height);
+
+// A copy of a window's client pixels, 0x00RRGGBB, rows top first; empty for an unknown window.
+struct ClientImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+ClientImage ReadClientPixels(HWND window);
+
+// Name of the display back end in use ("headless", "gtk").
+std::string BackendName();
+
+}  // namespace dvtest

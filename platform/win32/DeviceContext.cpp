@@ -1,0 +1,97 @@
+// The device-context table and the notes that show a window's drawn pixels.
+#include "win32/DeviceContext.h"
+
+#include <map>
+#include <memory>
+
+#include "win32/Clock.h"
+#include "win32/Handles.h"
+#include "win32/Settings.h"
+#include "win32/WindowTable.h"
+
+namespace dvplatform {
+namespace {
+
+std::map<HDC, std::unique_ptr<DeviceContext>> g_dcs;
+uint64_t g_clockStepPerPresent = 0;
+uint64_t g_presents = 0;
+
+HDC AddDc(DcKind kind, HWND window) {
+    auto dc = std::make_unique<DeviceContext>();
+    dc->handle = NewHandle<HDC>();
+    dc->kind = kind;
+    dc->window = window;
+    const HDC handle = dc->handle;
+    g_dcs[handle] = std::move(dc);
+    return handle;
+}
+
+}  // namespace
+
+HDC CreateWindowDc(HWND window) {
+    if (FindWindowRecord(window) == nullptr) return nullptr;
+    return AddDc(DcKind::kWindow, window);
+}
+
+HDC CreateMemoryDc() {
+    return AddDc(DcKind::kMemory, nullptr);
+}
+
+DeviceContext* FindDc(HDC dc) {
+    if (dc == nullptr) return nullptr;
+    auto it = g_dcs.find(dc);
+    return it == g_dcs.end() ? nullptr : it->second.get();
+}
+
+bool DestroyDc(HDC dc) {
+    return dc != nullptr && g_dcs.erase(dc) != 0;
+}
+
+bool ResolveDc(HDC dc, DcTarget* target) {
+    if (target == nullptr) return false;
+    *target = DcTarget{};
+    const DeviceContext* record = FindDc(dc);
+    if (record == nullptr) return false;
+    if (record->kind == DcKind::kMemory) {
+        *target = record->memoryTarget;
+        return !target->Empty();
+    }
+    ClientPixels pixels;
+    if (!GetClientPixels(record->window, &pixels)) return false;
+    *target = DcTarget{pixels.top, pixels.stride, pixels.width, pixels.height, 32};
+    return true;
+}
+
+void NoteDcDrawn(HDC dc, const RECT* area) {
+    const DeviceContext* record = FindDc(dc);
+    if (record != nullptr && record->kind == DcKind::kWindow) MarkStoreDrawn(record->window, area);
+}
+
+void NotePresent(HDC dc) {
+    const DeviceContext* record = FindDc(dc);
+    if (record == nullptr || record->kind != DcKind::kWindow) return;
+    MarkStoreDrawn(record->window, nullptr);
+    ++g_presents;
+    AdvanceTestClock(g_clockStepPerPresent);
+    CountPresent();
+}
+
+void ResetDcs() {
+    g_dcs.clear();
+    g_clockStepPerPresent = 0;
+    g_presents = 0;
+}
+
+}  // namespace dvplatform
+
+namespace dvtest {
+
+void SetClockStepPerPresent(DWORD ms) {
+    dvplatform::g_clockStepPerPresent = ms;
+}
+
+uint64_t PresentCount() {
+    return dvplatform::g_presents;
+}
+
+}  // namespace dvtest

@@ -1,0 +1,71 @@
+// Device contexts: one record per live HDC, for window DCs (GetDC, BeginPaint) and for the
+// memory DCs that gdi32 creates (CreateCompatibleDC, a DirectDraw surface's GetDC).
+//
+// Every DC resolves to a DcTarget: the pixel rows it draws on, top row first (stride is
+// negative for a bottom-up bitmap). A window DC's target is its window's client pixel store
+// (32 bits a pixel, XRGB), looked up on every call, so a DC of a destroyed window resolves to
+// nothing; a memory DC's target is whatever gdi32 put into memoryTarget (the selected
+// bitmap), empty until then. The text state (colours, background mode) belongs to the DC.
+//
+// After drawing into a window DC's target, call NoteDcDrawn (NotePresent for a present from
+// SetDIBitsToDevice), so that the window's pixels are shown.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dvplatform {
+
+struct DcTarget {
+    uint8_t* top = nullptr;
+    ptrdiff_t stride = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int bitsPerPixel = 0;  // 32 for window stores; 16 (5-5-5 unless said), 24 or 32 otherwise
+
+    uint8_t* Row(int64_t y) const { return top + static_cast<ptrdiff_t>(y) * stride; }
+    bool Empty() const { return top == nullptr || width <= 0 || height <= 0; }
+};
+
+enum class DcKind { kWindow, kMemory };
+
+struct DcState {
+    COLORREF bkColor = RGB(255, 255, 255);
+    COLORREF textColor = RGB(0, 0, 0);
+    int bkMode = OPAQUE;
+};
+
+struct DeviceContext {
+    HDC handle = nullptr;
+    DcKind kind = DcKind::kWindow;
+    HWND window = nullptr;  // a window DC's window
+    DcState state;
+    // Memory DCs: the target and the objects gdi32 selected into it.
+    DcTarget memoryTarget;
+    HGDIOBJ selectedBitmap = nullptr;
+    HGDIOBJ selectedFont = nullptr;
+    void* owner = nullptr;  // free for the code that made the DC
+};
+
+// Creates a window DC (null for a null or unknown window) or a memory DC record.
+HDC CreateWindowDc(HWND window);
+HDC CreateMemoryDc();
+// The record of a live DC; null otherwise.
+DeviceContext* FindDc(HDC dc);
+// Removes the record; false when the DC is unknown.
+bool DestroyDc(HDC dc);
+// The pixels a DC draws on; false (and an empty target) for a null, unknown or empty DC.
+bool ResolveDc(HDC dc, DcTarget* target);
+
+// The DC's window pixels changed (area in DC coordinates; null: all).
+void NoteDcDrawn(HDC dc, const RECT* area);
+// A frame was presented onto a window DC through SetDIBitsToDevice: shows the pixels, moves
+// the test clock by its per-present step, and counts frames for DRAVIK_QUIT_AFTER_FRAMES.
+void NotePresent(HDC dc);
+
+// Drops every DC record (used between tests).
+void ResetDcs();
+
+}  // namespace dvplatform

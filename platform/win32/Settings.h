@@ -1,0 +1,35 @@
+// Settings for unattended runs, read from the environment: DRAVIK_BACKEND (headless|gtk),
+// DRAVIK_QUIT_AFTER_FRAMES, DRAVIK_QUIT_AFTER_MS, DRAVIK_SCREENSHOT.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace dvplatform {
+
+struct Settings {
+    std::string backend;          // empty: choose by the display
+    int64_t quitAfterFrames = 0;  // 0: never
+    int64_t quitAfterMs = 0;      // 0: never
+    std::string screenshot;       // PNG file for the first top-level window; empty: none
+};
+
+const Settings& CurrentSettings();
+// Reads the environment again and restarts the frame and time counts.
+void ReloadSettings();
+// The layer's clock time (NowMs) when the settings were read; DRAVIK_QUIT_AFTER_MS counts from
+// there.
+uint64_t SettingsStartMs();
+// Posts WM_CLOSE to the first top-level window once DRAVIK_QUIT_AFTER_MS has passed (called
+// while pumping); the time it will pass, when set and not yet reached.
+void CheckQuitAfterTime();
+bool QuitAfterTimeDue(uint64_t* due);
+// Counts a present for DRAVIK_QUIT_AFTER_FRAMES.
+void CountPresent();
+
+// Functions run by the tests' ResetPlatform, for state kept outside the core.
+void AddResetHook(std::function<void()> hook);
+void RunResetHooks();
+
+}  // namespace dvplatform

@@ -1,0 +1,123 @@
+// The window table: one record per live window, found by its HWND.
+//
+// A record holds what user32 keeps for a window (class, procedure, styles, rectangles, text,
+// update region, extra bytes) and the window's client pixel store: a cairo image surface in
+// CAIRO_FORMAT_RGB24 (32-bit XRGB, top row first) that always has the client area's size. A
+// window DC draws into that store (DeviceContext.h); the display back end shows it. Code that
+// writes the store's pixels directly calls NoteDcDrawn (DeviceContext.h) or MarkStoreDrawn
+// afterwards, so cairo and the back end see the change.
+//
+// Frames: a window has no border and no caption here; a top-level window with a menu has a
+// menu bar of MenuBarHeight() pixels at its top, so the client area is the window rectangle
+// less that bar (a 640 x 480 window with a menu has a 640 x 460 client area).
+//
+// The GUI calls are single-threaded (the thread that created the windows); records are not
+// guarded. A window procedure may destroy windows, so code that calls one looks the record up
+// again afterwards instead of keeping the pointer.
+#pragma once
+
+#include <cairo.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dvplatform {
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int classExtra = 0;
+    int windowExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;  // the class menu by name, when menuId is 0
+    UINT_PTR menuId = 0;   // the class menu by MAKEINTRESOURCE id
+    bool hasMenuName = false;
+    HICON smallIcon = nullptr;
+};
+
+struct WindowRecord {
+    HWND handle = nullptr;
+    const WindowClass* windowClass = nullptr;  // stays valid while the window lives
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;  // a child's parent, or a top-level window's owner
+    HMENU menu = nullptr;   // a top-level window's menu bar; a child's id
+    LONG_PTR userData = 0;
+    std::string text;
+    std::vector<BYTE> extraBytes;
+
+    // Outer rectangle: screen coordinates for a top-level window, the parent's client
+    // coordinates for a child.
+    RECT rect{};
+    bool visible = false;
+    bool enabled = true;
+    bool destroying = false;  // WM_DESTROY has been sent
+
+    // Update region, kept as its bounding rectangle in client coordinates.
+    bool hasUpdate = false;
+    RECT update{};
+    bool eraseOnPaint = false;
+
+    cairo_surface_t* store = nullptr;  // client pixel store (RGB24), owned
+    void* native = nullptr;            // the display back end's data for this window
+
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+    bool HasMenuBar() const { return !IsChild() && menu != nullptr; }
+};
+
+// The record of a live window; null for null, stale or unknown handles.
+WindowRecord* FindWindowRecord(HWND window);
+// Every live window in creation order.
+std::vector<HWND> AllWindows();
+// The first live top-level window (the one that unattended runs close); null when none.
+HWND FirstTopLevelWindow();
+bool IsDescendant(HWND window, HWND ancestor);
+
+// Height of a menu bar (20 pixels headless; the back end may report its own).
+int MenuBarHeight();
+// Client size of a record from its rectangle and frame.
+SIZE ClientSizeOf(const WindowRecord& record);
+// Screen position of a record's client origin.
+POINT ClientOriginOf(const WindowRecord& record);
+// Re-derives the client area after a change of rectangle, style or menu: resizes the pixel
+// store (keeping the pixels that stay inside), invalidates the client area when its size
+// changed, and sends WM_SIZE (and WM_MOVE when moved) when sendMessages is set.
+void UpdateClientArea(HWND window, bool sendMessages);
+
+// Direct pixel access to a window's store: the rows top first, 4 bytes a pixel (B, G, R, x).
+struct ClientPixels {
+    uint8_t* top = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+};
+// False when the window is unknown or its client area is empty.
+bool GetClientPixels(HWND window, ClientPixels* pixels);
+// Tells cairo and the back end that the store changed (area in client coordinates; null: all).
+void MarkStoreDrawn(HWND window, const RECT* area);
+
+// Calls the window's procedure; 0 when the window is gone.
+LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Hooks for the parts of user32 built elsewhere (menus, dialogs, DirectInput): run when a
+// record exists but before WM_NCCREATE (a hook may set the record's menu, for example from
+// the class menu), and after WM_NCDESTROY, just before the record is removed.
+void AddWindowCreatingHook(std::function<void(WindowRecord&)> hook);
+void AddWindowDestroyedHook(std::function<void(WindowRecord&)> hook);
+
+// Activation and focus (WM_ACTIVATE to the old and the new active window).
+void ActivateWindow(HWND window, bool active);
+
+// Drops every window without sending messages, and every class (used between tests).
+void ResetWindows();
+
+}  // namespace dvplatform
