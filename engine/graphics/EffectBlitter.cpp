@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DV_HAVE_AVX2_PATH 1
+#endif
 
 namespace {
 
@@ -138,12 +142,73 @@ void BlendSpanFast(uint16_t* d, const uint16_t* s, int count, const EffectParams
 }
 #endif
 
+#if defined(DV_HAVE_AVX2_PATH)
+// The same formula sixteen pixels a step, for processors with AVX2 (chosen at run time); the
+// remainder goes through the SSE2 routine.
+template <bool k565>
+__attribute__((target("avx2"))) __m256i ScaleChannels16(__m256i p, __m256i w) {
+    const __m256i blue =
+        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, _mm256_set1_epi16(0x001C)), w), 5);
+    __m256i red, green;
+    if constexpr (k565) {
+        red =
+            _mm256_and_si256(_mm256_slli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), w), 6),
+                             _mm256_set1_epi16(static_cast<int16_t>(0xF800)));
+        green = _mm256_and_si256(
+            _mm256_mullo_epi16(_mm256_srli_epi16(_mm256_and_si256(p, _mm256_set1_epi16(0x07E0)), 5),
+                               w),
+            _mm256_set1_epi16(0x07E0));
+    } else {
+        red = _mm256_and_si256(
+            _mm256_mullo_epi16(_mm256_srli_epi16(_mm256_and_si256(p, _mm256_set1_epi16(0x7C00)), 5),
+                               w),
+            _mm256_set1_epi16(0x7C00));
+        green = _mm256_and_si256(
+            _mm256_mullo_epi16(_mm256_srli_epi16(_mm256_and_si256(p, _mm256_set1_epi16(0x03E0)), 5),
+                               w),
+            _mm256_set1_epi16(0x03E0));
+    }
+    return _mm256_or_si256(_mm256_or_si256(red, green), blue);
+}
+
+template <int kKind, bool k565>
+__attribute__((target("avx2"))) void BlendSpanAvx2(uint16_t* d, const uint16_t* s, int count,
+                                                   const EffectParams& e) {
+    const __m256i sourceWeight = _mm256_set1_epi16(static_cast<int16_t>(e.blendLevel));
+    const __m256i destinationWeight = _mm256_set1_epi16(static_cast<int16_t>(32 - e.blendLevel));
+    const bool keyed = e.key <= 0xFFFF;
+    const __m256i keys = _mm256_set1_epi16(static_cast<int16_t>(e.key & 0xFFFF));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i out = ScaleChannels16<k565>(sv, sourceWeight);
+        if constexpr (kKind == 0)
+            out = _mm256_add_epi16(out, ScaleChannels16<k565>(dv, destinationWeight));
+        if (keyed) out = _mm256_blendv_epi8(out, dv, _mm256_cmpeq_epi16(sv, keys));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    }
+    BlendSpanFast<kKind, k565>(d + i, s + i, count - i, e);
+}
+
+bool HasAvx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
+
 using EffectSpan = void (*)(uint16_t*, const uint16_t*, int, const EffectParams&);
 
 // The span routine of a kind (0 to 7), chosen once per draw.
 EffectSpan SelectSpan(uint8_t kind, const EffectParams& e) {
 #if defined(__SSE2__)
     if (e.formulaTables && kind <= 1) {
+#if defined(DV_HAVE_AVX2_PATH)
+        if (HasAvx2()) {
+            if (kind == 0) return e.rgb565 ? BlendSpanAvx2<0, true> : BlendSpanAvx2<0, false>;
+            return e.rgb565 ? BlendSpanAvx2<1, true> : BlendSpanAvx2<1, false>;
+        }
+#endif
         if (kind == 0) return e.rgb565 ? BlendSpanFast<0, true> : BlendSpanFast<0, false>;
         return e.rgb565 ? BlendSpanFast<1, true> : BlendSpanFast<1, false>;
     }

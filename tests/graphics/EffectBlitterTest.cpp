@@ -250,6 +250,45 @@ TEST_F(EffectBlit, FastBlendEqualsTheTablesForEveryPixelLevelAndFormat) {
     }
 }
 
+// Rows of 12 pixels run 8 of them through the 8-pixel path whatever wider path the processor
+// has: row k starts with the pixels 8k to 8k + 7, so every pixel takes that path once.
+TEST_F(EffectBlit, NarrowRowsMatchTheTablesForEveryPixel) {
+    constexpr int kRows = 65536 / 8;
+    for (const bool rgb565 : {false, true}) {
+        const EFFECTTABLES& t = Tables(rgb565);
+        TestSurfaces surfaces;
+        surfaces.rgb565 = rgb565;
+        const int dest = surfaces.Add(12, kRows);
+        const int sprite = surfaces.Add(12, kRows);
+        SURFACEINFO* const d = surfaces.GetSurfaceRecord(dest);
+        for (const uint8_t level : {0, 1, 15, 16, 31}) {
+            for (const uint8_t kind : {0, 1}) {
+                for (int y = 0; y < kRows; ++y)
+                    for (int x = 0; x < 12; ++x) {
+                        const auto p = static_cast<uint16_t>(8 * y + x);
+                        surfaces.Set16(sprite, x, y, p);
+                        surfaces.Set16(dest, x, y, static_cast<uint16_t>(~p * 2654435761u >> 7));
+                    }
+                std::vector<uint16_t> before(12 * kRows);
+                for (int y = 0; y < kRows; ++y)
+                    for (int x = 0; x < 12; ++x) before[y * 12 + x] = surfaces.Get16(dest, x, y);
+                surfaces.DrawEffect(0, 0, &t, d, sprite, level, 0, kind);
+                for (int y = 0; y < kRows; ++y)
+                    for (int x = 0; x < 12; ++x) {
+                        const uint16_t s = surfaces.Get16(sprite, x, y);
+                        const uint16_t b = t.B[level][s >> 2];
+                        const uint16_t expected =
+                            kind == 1
+                                ? b
+                                : static_cast<uint16_t>(t.A[level][before[y * 12 + x] >> 2] + b);
+                        ASSERT_EQ(surfaces.Get16(dest, x, y), expected)
+                            << rgb565 << " " << +level << " " << +kind << " " << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
 TEST_F(EffectBlit, TablesOfTheOtherFormatAreReadAsTheyAre) {
     // Tables built for 5-6-5 while the display answers 5-5-5: the blit reads the tables.
     TestSurfaces surfaces;
