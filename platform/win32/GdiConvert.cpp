@@ -4,6 +4,11 @@
 
 #include "GdiObjects.h"
 
+// The converters are the present's whole cost: let the compiler vectorise them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
 namespace dv::gdi {
 namespace {
 
@@ -49,23 +54,15 @@ void Copy32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
     std::memcpy(d, s, n * 4);
 }
 
-// 5-5-5 to XRGB through two tables of 256 entries, one for each byte of the pixel: every
-// widened channel bit comes from one byte alone, so the two halves combine with an OR.
-struct Widening555 {
-    uint32_t low[256];
-    uint32_t high[256];
-    Widening555() {
-        for (uint32_t byte = 0; byte < 256; ++byte) {
-            low[byte] = Xrgb555(byte);
-            high[byte] = Xrgb555(byte << 8);
-        }
-    }
-};
-
+// 5-5-5 to XRGB with shifts and masks alone (each 5-bit channel c becomes c << 3 | c >> 2),
+// a loop the compiler turns into vector code.
 void Rgb555To32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
-    static const Widening555 table;
     auto* out = reinterpret_cast<uint32_t*>(d);
-    for (size_t i = 0; i < n; ++i, s += 2) out[i] = table.low[s[0]] | table.high[s[1] & 0x7F];
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t p = Load16(s + 2 * i);
+        out[i] = ((p & 0x7C00) << 9) | ((p & 0x7000) << 4) | ((p & 0x03E0) << 6) |
+                 ((p & 0x0380) << 1) | ((p & 0x001F) << 3) | ((p & 0x001C) >> 2);
+    }
 }
 
 void Rgb555To24(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {

@@ -70,6 +70,13 @@ TEST(SurfaceRecord, FreeAndOutOfTableIndexes) {
         display.SetSurfacePos(1, 1, index);
         display.SwapSurfaces(0, index);
     }
+    // A picture of no pixels has a block of 0 bytes, whose lock gives null: no picture, and
+    // freeing still releases the block (the leak checker watches).
+    EXPECT_EQ(display.AllocSurface(0, 4, 1), 1);
+    EXPECT_NE(display.GetSurfaceRecord(1)->pixelBlock, nullptr);
+    EXPECT_EQ(display.GetPixels(1), nullptr);
+    EXPECT_EQ(display.FreeSurface(1), 1);
+    EXPECT_EQ(display.GetSurfaceRecord(1)->pixelBlock, nullptr);
     // Sizes whose byte count a signed 32-bit value cannot hold fail without blocks.
     EXPECT_EQ(display.AllocSurface(65536, 65536, 1), 0);
     EXPECT_EQ(display.GetPixels(1), nullptr);
