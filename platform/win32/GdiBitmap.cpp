@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "GdiObjects.h"
+#include "win32/DeviceContext.h"
 
 namespace dv::gdi {
 namespace {
+
+using dvplatform::DcKind;
+using dvplatform::DeviceContext;
 
 struct Bitmap {
     PixelView view;
@@ -18,30 +22,16 @@ struct Bitmap {
     bool stock = false;
 };
 
-struct MemoryDC {
-    Bitmap* selected = nullptr;
-};
-
-// Every live object of this file by handle, so that a stale or foreign handle is refused
+// Every live bitmap of this file by handle, so that a stale or foreign handle is refused
 // instead of being followed.
 std::unordered_map<const void*, Bitmap*>& Bitmaps() {
     static std::unordered_map<const void*, Bitmap*> table;
     return table;
 }
 
-std::unordered_map<const void*, MemoryDC*>& MemoryDCs() {
-    static std::unordered_map<const void*, MemoryDC*> table;
-    return table;
-}
-
 Bitmap* FindBitmap(const void* handle) {
     const auto found = Bitmaps().find(handle);
     return found == Bitmaps().end() ? nullptr : found->second;
-}
-
-MemoryDC* FindMemoryDC(const void* handle) {
-    const auto found = MemoryDCs().find(handle);
-    return found == MemoryDCs().end() ? nullptr : found->second;
 }
 
 // The 1 x 1 bitmap that a new memory DC holds until a bitmap is selected into it.
@@ -58,6 +48,23 @@ Bitmap* StockBitmap() {
     return &bitmap;
 }
 
+DeviceContext* FindMemoryDc(HDC dc) {
+    DeviceContext* const record = dvplatform::FindDc(dc);
+    return record && record->kind == DcKind::kMemory ? record : nullptr;
+}
+
+// Whether a bitmap is still selected into a live DC (DCs may be dropped between tests).
+bool IsSelected(const Bitmap& bitmap) {
+    return bitmap.selectedInto && dvplatform::FindDc(bitmap.selectedInto);
+}
+
+void Select(DeviceContext& dc, Bitmap* bitmap) {
+    const PixelView& v = bitmap->view;
+    dc.memoryTarget = dvplatform::DcTarget{v.top, v.stride, v.width, v.height, v.bitsPerPixel};
+    dc.selectedBitmap = bitmap;
+    if (!bitmap->stock) bitmap->selectedInto = dc.handle;
+}
+
 // Largest pixel block a DIB section may have.
 constexpr int64_t kMaxSectionBytes = int64_t{1} << 31;
 
@@ -68,16 +75,17 @@ COLORREF ToColorRef(uint32_t xrgb) {
 }  // namespace
 
 bool ViewOf(HDC dc, PixelView* view) {
-    if (!dc) return false;
-    if (MemoryDC* const memory = FindMemoryDC(dc)) {
-        *view = memory->selected->view;
-        return true;
-    }
-    return WindowView(dc, view);
+    dvplatform::DcTarget target;
+    if (!dvplatform::ResolveDc(dc, &target)) return false;
+    *view = PixelView{target.top, target.stride, target.width, target.height, target.bitsPerPixel};
+    return true;
 }
 
 void NoteDrawn(HDC dc, bool present) {
-    if (dc && !FindMemoryDC(dc)) WindowDrawn(dc, present);
+    if (present)
+        dvplatform::NotePresent(dc);
+    else
+        dvplatform::NoteDcDrawn(dc, nullptr);
 }
 
 }  // namespace dv::gdi
@@ -85,19 +93,18 @@ void NoteDrawn(HDC dc, bool present) {
 using namespace dv::gdi;
 
 extern "C" HDC WINAPI CreateCompatibleDC(HDC) {
-    auto* memory = new MemoryDC{StockBitmap()};
-    const HDC handle = reinterpret_cast<HDC>(memory);
-    MemoryDCs()[handle] = memory;
+    const HDC handle = dvplatform::CreateMemoryDc();
+    if (DeviceContext* const record = FindMemoryDc(handle)) Select(*record, StockBitmap());
     return handle;
 }
 
 extern "C" BOOL WINAPI DeleteDC(HDC dc) {
-    MemoryDC* const memory = FindMemoryDC(dc);
-    if (!memory) return FALSE;
-    memory->selected->selectedInto = nullptr;
-    MemoryDCs().erase(dc);
-    delete memory;
-    return TRUE;
+    DeviceContext* const record = FindMemoryDc(dc);
+    if (!record) return FALSE;
+    if (Bitmap* const bitmap = FindBitmap(record->selectedBitmap)) {
+        if (bitmap->selectedInto == dc) bitmap->selectedInto = nullptr;
+    }
+    return dvplatform::DestroyDc(dc) ? TRUE : FALSE;
 }
 
 extern "C" HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits,
@@ -131,22 +138,21 @@ extern "C" HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usa
 }
 
 extern "C" HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
-    MemoryDC* const memory = FindMemoryDC(dc);
+    DeviceContext* const record = FindMemoryDc(dc);
     Bitmap* const bitmap = FindBitmap(object);
-    if (!memory || !bitmap) return nullptr;
-    if (bitmap == memory->selected) return bitmap;
+    if (!record || !bitmap) return nullptr;
+    Bitmap* const previous = FindBitmap(record->selectedBitmap);
+    if (bitmap == previous) return bitmap;
     // A bitmap is selected into one memory DC at a time (the stock one into any).
-    if (bitmap->selectedInto && !bitmap->stock) return nullptr;
-    Bitmap* const previous = memory->selected;
-    if (!previous->stock) previous->selectedInto = nullptr;
-    if (!bitmap->stock) bitmap->selectedInto = dc;
-    memory->selected = bitmap;
-    return previous;
+    if (!bitmap->stock && IsSelected(*bitmap)) return nullptr;
+    if (previous && !previous->stock) previous->selectedInto = nullptr;
+    Select(*record, bitmap);
+    return previous ? static_cast<HGDIOBJ>(previous) : nullptr;
 }
 
 extern "C" BOOL WINAPI DeleteObject(HGDIOBJ object) {
     Bitmap* const bitmap = FindBitmap(object);
-    if (!bitmap || bitmap->stock || bitmap->selectedInto) return FALSE;
+    if (!bitmap || bitmap->stock || IsSelected(*bitmap)) return FALSE;
     Bitmaps().erase(object);
     std::free(bitmap->storage);
     delete bitmap;

@@ -23,12 +23,9 @@ struct PixelView {
 // The view of a device context: a memory DC's selected bitmap or a window's client pixels.
 // False for a null or unknown DC.
 bool ViewOf(HDC dc, PixelView* view);
-// Tells the window behind a DC that its pixels changed; present marks a frame's present.
+// Tells the window behind a DC that its pixels changed (nothing for memory DCs); present marks
+// a frame's present.
 void NoteDrawn(HDC dc, bool present);
-
-// A window DC's view and change note (provided by the window layer).
-bool WindowView(HDC dc, PixelView* view);
-void WindowDrawn(HDC dc, bool present);
 
 // Source pixel formats of a row conversion.
 enum class Source { kIndexed8, kRgb555, kBgr24, kBgrx32 };
