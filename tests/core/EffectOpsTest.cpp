@@ -1,4 +1,6 @@
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "../graphics/SurfaceFixture.h"
 #include "EngineContainer.h"
@@ -104,6 +106,32 @@ TEST_F(RootBlits, DrawingForwardersReachTheDisplay) {
     EXPECT_EQ(display->Get16(surface, 7, 7), 0x001F);
     container->DrawThickLine(RECT{0, 4, 2, 4}, blue, 1, surface, nullptr, 0, 0, 0);
     EXPECT_EQ(display->Get16(surface, 1, 5), 0x001F);
+}
+
+// Engine creation fills the tables, and the exported path draws with them.
+TEST(EngineEffects, CreationFillsTheTablesThatEffectBlitsRead) {
+    CEngineObject core;
+    ASSERT_TRUE(core.CreateEngine(nullptr, nullptr));
+    auto expected = std::make_unique<EFFECTTABLES>();
+    CSurfaceBase::BuildEffectTables(expected.get(), 0);
+    EXPECT_EQ(std::memcmp(&core.GetComponents()->effects, expected.get(), sizeof(EFFECTTABLES)), 0);
+
+    std::vector<uint16_t> white(4 * 2, 0x7FFF);
+    int sprite = 0;
+    ASSERT_EQ(core.AddSprite(4, 2, reinterpret_cast<uint8_t*>(white.data()), &sprite, 1), 1);
+    const int pair[2] = {0, sprite};
+    core.EffectBlt(10, 0, pair, 16, 0);  // over the cleared (black) surface
+    auto* const display = dynamic_cast<CSurfaceBase*>(core.RouteTarget(kDisplay));
+    ASSERT_NE(display, nullptr);
+    const SURFACEINFO* const surface = display->GetSurfaceRecord(0);
+    const auto* const pixels = reinterpret_cast<const uint16_t*>(surface->pixels);
+    const auto at = [&](int x, int y) {
+        return pixels[(surface->height - 1 - y) * surface->width + x];
+    };
+    EXPECT_EQ(at(10, 0), 0x3DEE);
+    EXPECT_EQ(at(13, 1), 0x3DEE);
+    EXPECT_EQ(at(14, 0), 0x0000);
+    core.DestroyEngine();
 }
 
 }  // namespace
