@@ -1,0 +1,314 @@
+// The JPEG library over libjpeg-turbo. libjpeg reports fatal errors through an exit callback;
+// ours jumps back to the entry point, which cleans up and returns a failure code, so a bad
+// stream never ends the process. Every request is self-contained: nothing is kept between calls
+// but the fields of the properties block.
+#include <ijl.h>
+#include <windows.h>
+
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+constexpr DWORD kInitialisedMark = 0x494A4C31u;  // "IJL1"
+constexpr DWORD kDefaultQuality = 75;
+// Bounds against hostile streams: libjpeg's own working memory, and the scans of a
+// progressive stream (each scan re-reads the whole coefficient buffer).
+constexpr long kMaxWorkingMemory = 512L * 1024 * 1024;
+constexpr int kMaxScans = 500;
+constexpr int kRowBatch = 16;
+
+struct ErrorTrap {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+    IJLERR code;     // the result to give when the exit callback jumps
+    bool truncated;  // the stream ended before its end marker
+};
+
+[[noreturn]] void ExitToCaller(j_common_ptr info) {
+    ErrorTrap* const trap = reinterpret_cast<ErrorTrap*>(info->err);
+    if (trap->code == IJL_OK) trap->code = IJL_ERR_DATA;
+    std::longjmp(trap->jump, 1);
+}
+
+// Warnings are kept quiet; the one that matters, a stream cut short (libjpeg then pads the
+// picture with grey), is remembered so the request fails.
+void NoteMessage(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    ErrorTrap* const trap = reinterpret_cast<ErrorTrap*>(info->err);
+    if (info->err->msg_code == JWRN_JPEG_EOF) trap->truncated = true;
+    info->err->num_warnings++;
+}
+
+void LimitScans(j_common_ptr info) {
+    if (!info->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
+        reinterpret_cast<ErrorTrap*>(info->err)->code = IJL_ERR_DATA;
+        info->err->error_exit(info);
+    }
+}
+
+void InstallTrap(ErrorTrap& trap) {
+    jpeg_std_error(&trap.manager);
+    trap.manager.error_exit = ExitToCaller;
+    trap.manager.emit_message = NoteMessage;
+    trap.code = IJL_OK;
+    trap.truncated = false;
+}
+
+bool IsInitialised(const JPEG_CORE_PROPERTIES* properties) {
+    return properties && properties->jinitialised == kInitialisedMark;
+}
+
+IJL_COLOR ColorOfStream(J_COLOR_SPACE space, int components) {
+    if (space == JCS_GRAYSCALE && components == 1) return IJL_G;
+    if ((space == JCS_YCbCr || space == JCS_RGB) && components == 3) return IJL_YCBCR;
+    return IJL_OTHER;
+}
+
+// The DIB layouts the library gives and takes: grey bytes or blue-green-red triples.
+bool DibLayout(DWORD channels, IJL_COLOR color, J_COLOR_SPACE* space) {
+    if (channels == 1 && color == IJL_G) {
+        *space = JCS_GRAYSCALE;
+        return true;
+    }
+    if (channels == 3 && color == IJL_BGR) {
+        *space = JCS_EXT_BGR;
+        return true;
+    }
+    return false;
+}
+
+struct Decoder {
+    jpeg_decompress_struct info;
+    ErrorTrap trap;
+    jpeg_progress_mgr progress;
+};
+
+// Opens the stream of the block and reads its header. Must be called under the trap's jump.
+IJLERR ReadStreamHeader(Decoder& decoder, const JPEG_CORE_PROPERTIES* properties) {
+    jpeg_mem_src(&decoder.info, properties->JPGBytes, properties->JPGSizeBytes);
+    const int header = jpeg_read_header(&decoder.info, FALSE);
+    if (decoder.trap.truncated) return IJL_ERROR_EOF;
+    // A stream of tables alone describes no picture.
+    if (header != JPEG_HEADER_OK) return IJL_ERR_NO_IMAGE;
+    return IJL_OK;
+}
+
+IJLERR ReadParams(JPEG_CORE_PROPERTIES* properties) {
+    Decoder decoder;
+    InstallTrap(decoder.trap);
+    decoder.info.err = &decoder.trap.manager;
+    if (setjmp(decoder.trap.jump)) {
+        jpeg_destroy_decompress(&decoder.info);
+        return decoder.trap.code;
+    }
+    jpeg_create_decompress(&decoder.info);
+    const IJLERR result = ReadStreamHeader(decoder, properties);
+    if (result == IJL_OK) {
+        properties->JPGWidth = decoder.info.image_width;
+        properties->JPGHeight = decoder.info.image_height;
+        properties->JPGChannels = static_cast<DWORD>(decoder.info.num_components);
+        properties->JPGColor =
+            ColorOfStream(decoder.info.jpeg_color_space, decoder.info.num_components);
+    }
+    jpeg_destroy_decompress(&decoder.info);
+    return result;
+}
+
+// The request must describe the stream as it is: its colour data (grey or three-channel; CMYK
+// and YCCK are refused) and its size.
+IJLERR CheckDecodeRequest(const jpeg_decompress_struct& info,
+                          const JPEG_CORE_PROPERTIES* properties, J_COLOR_SPACE* output) {
+    const IJL_COLOR stream = ColorOfStream(info.jpeg_color_space, info.num_components);
+    if (stream == IJL_OTHER || properties->JPGColor != stream) return IJL_INVALID_JPEG_PROPERTIES;
+    if (!DibLayout(properties->DIBChannels, properties->DIBColor, output))
+        return IJL_UNSUPPORTED_BYTES_PER_PIXEL;
+    if (properties->DIBWidth != info.image_width || properties->DIBHeight <= 0 ||
+        static_cast<JDIMENSION>(properties->DIBHeight) != info.image_height)
+        return IJL_INVALID_JPEG_PROPERTIES;
+    return IJL_OK;
+}
+
+IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES* properties) {
+    if (!properties->DIBBytes) return IJL_INVALID_JPEG_PROPERTIES;
+    Decoder decoder;
+    InstallTrap(decoder.trap);
+    decoder.info.err = &decoder.trap.manager;
+    if (setjmp(decoder.trap.jump)) {
+        jpeg_destroy_decompress(&decoder.info);
+        return decoder.trap.code;
+    }
+    jpeg_create_decompress(&decoder.info);
+    decoder.info.mem->max_memory_to_use = kMaxWorkingMemory;
+    decoder.progress.progress_monitor = LimitScans;
+    decoder.info.progress = &decoder.progress;
+
+    IJLERR result = ReadStreamHeader(decoder, properties);
+    J_COLOR_SPACE output = JCS_UNKNOWN;
+    if (result == IJL_OK) result = CheckDecodeRequest(decoder.info, properties, &output);
+    if (result != IJL_OK) {
+        jpeg_destroy_decompress(&decoder.info);
+        return result;
+    }
+
+    decoder.info.out_color_space = output;
+    jpeg_start_decompress(&decoder.info);
+    const size_t rowBytes = static_cast<size_t>(properties->DIBWidth) * properties->DIBChannels;
+    const size_t stride = rowBytes + properties->DIBPadBytes;
+    BYTE* const first = properties->DIBBytes;
+    while (decoder.info.output_scanline < decoder.info.output_height) {
+        const JDIMENSION row = decoder.info.output_scanline;
+        const JDIMENSION left = decoder.info.output_height - row;
+        const JDIMENSION batch = left < kRowBatch ? left : kRowBatch;
+        JSAMPROW rows[kRowBatch];
+        for (JDIMENSION k = 0; k < batch; ++k) rows[k] = first + (row + k) * stride;
+        const JDIMENSION read = jpeg_read_scanlines(&decoder.info, rows, batch);
+        if (properties->DIBPadBytes)
+            for (JDIMENSION k = 0; k < read; ++k)
+                std::memset(rows[k] + rowBytes, 0, properties->DIBPadBytes);
+        if (decoder.trap.truncated) break;
+    }
+    if (!decoder.trap.truncated) jpeg_finish_decompress(&decoder.info);
+    result = decoder.trap.truncated ? IJL_ERROR_EOF : IJL_OK;
+    jpeg_destroy_decompress(&decoder.info);
+    return result;
+}
+
+IJLERR CheckEncodeRequest(const JPEG_CORE_PROPERTIES* properties, J_COLOR_SPACE* input,
+                          J_COLOR_SPACE* stream) {
+    if (!properties->JPGFile || !properties->JPGFile[0]) return IJL_INVALID_FILENAME;
+    if (!properties->DIBBytes || properties->DIBWidth == 0 || properties->DIBHeight <= 0 ||
+        properties->DIBWidth > JPEG_MAX_DIMENSION || properties->DIBHeight > JPEG_MAX_DIMENSION)
+        return IJL_INVALID_JPEG_PROPERTIES;
+    if (!DibLayout(properties->DIBChannels, properties->DIBColor, input))
+        return IJL_UNSUPPORTED_BYTES_PER_PIXEL;
+    if (properties->JPGWidth != properties->DIBWidth ||
+        properties->JPGHeight != static_cast<DWORD>(properties->DIBHeight))
+        return IJL_INVALID_JPEG_PROPERTIES;
+    if (properties->JPGColor == IJL_G && properties->JPGChannels == 1) {
+        *stream = JCS_GRAYSCALE;
+    } else if (properties->JPGColor == IJL_YCBCR && properties->JPGChannels == 3 &&
+               *input == JCS_EXT_BGR) {
+        *stream = JCS_YCbCr;
+    } else {
+        return IJL_INVALID_JPEG_PROPERTIES;
+    }
+    return IJL_OK;
+}
+
+struct Encoder {
+    jpeg_compress_struct info;
+    ErrorTrap trap;
+};
+
+// Encodes the rows into an open stream.
+IJLERR EncodeInto(FILE* file, const JPEG_CORE_PROPERTIES* properties, J_COLOR_SPACE input,
+                  J_COLOR_SPACE stream) {
+    Encoder encoder;
+    InstallTrap(encoder.trap);
+    encoder.info.err = &encoder.trap.manager;
+    if (setjmp(encoder.trap.jump)) {
+        jpeg_destroy_compress(&encoder.info);
+        return encoder.trap.code;
+    }
+    jpeg_create_compress(&encoder.info);
+    jpeg_stdio_dest(&encoder.info, file);
+    encoder.info.image_width = properties->DIBWidth;
+    encoder.info.image_height = static_cast<JDIMENSION>(properties->DIBHeight);
+    encoder.info.input_components = static_cast<int>(properties->DIBChannels);
+    encoder.info.in_color_space = input;
+    jpeg_set_defaults(&encoder.info);
+    jpeg_set_colorspace(&encoder.info, stream);
+    const DWORD quality = properties->jquality;
+    jpeg_set_quality(&encoder.info,
+                     quality >= 1 && quality <= 100 ? static_cast<int>(quality) : kDefaultQuality,
+                     TRUE);
+    jpeg_start_compress(&encoder.info, TRUE);
+    const size_t stride = static_cast<size_t>(properties->DIBWidth) * properties->DIBChannels +
+                          properties->DIBPadBytes;
+    while (encoder.info.next_scanline < encoder.info.image_height) {
+        JSAMPROW row = properties->DIBBytes + encoder.info.next_scanline * stride;
+        jpeg_write_scanlines(&encoder.info, &row, 1);
+    }
+    jpeg_finish_compress(&encoder.info);
+    jpeg_destroy_compress(&encoder.info);
+    return IJL_OK;
+}
+
+// Writes a new file beside the target and renames it over the target only when complete, so
+// a failed write never destroys the previous file.
+IJLERR WriteWholeImage(const JPEG_CORE_PROPERTIES* properties) {
+    J_COLOR_SPACE input = JCS_UNKNOWN;
+    J_COLOR_SPACE stream = JCS_UNKNOWN;
+    const IJLERR check = CheckEncodeRequest(properties, &input, &stream);
+    if (check != IJL_OK) return check;
+
+    char target[4096];
+    if (DvResolvePath(properties->JPGFile, target, sizeof target) == 0) return IJL_INVALID_FILENAME;
+    char temporary[sizeof target + 16];
+    std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", target);
+    const int descriptor = mkstemp(temporary);
+    if (descriptor < 0) return IJL_FILE_ERROR;
+    FILE* const file = fdopen(descriptor, "wb");
+    if (!file) {
+        close(descriptor);
+        unlink(temporary);
+        return IJL_FILE_ERROR;
+    }
+    IJLERR result = EncodeInto(file, properties, input, stream);
+    if (std::ferror(file)) result = IJL_FILE_ERROR;
+    if (std::fclose(file) != 0 && result == IJL_OK) result = IJL_FILE_ERROR;
+    if (result == IJL_OK && std::rename(temporary, target) != 0) result = IJL_FILE_ERROR;
+    if (result != IJL_OK) unlink(temporary);
+    return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+IJLERR ijlInit(JPEG_CORE_PROPERTIES* properties) {
+    if (!properties) return IJL_INVALID_JPEG_PROPERTIES;
+    *properties = JPEG_CORE_PROPERTIES{};
+    properties->DIBChannels = 3;
+    properties->DIBColor = IJL_BGR;
+    properties->JPGChannels = 3;
+    properties->JPGColor = IJL_YCBCR;
+    properties->jquality = kDefaultQuality;
+    properties->jinitialised = kInitialisedMark;
+    return IJL_OK;
+}
+
+IJLERR ijlFree(JPEG_CORE_PROPERTIES* properties) {
+    if (properties) properties->jinitialised = 0;
+    return IJL_OK;
+}
+
+IJLERR ijlRead(JPEG_CORE_PROPERTIES* properties, IJLIOTYPE mode) {
+    if (!IsInitialised(properties)) return IJL_INVALID_JPEG_PROPERTIES;
+    if (!properties->JPGBytes || properties->JPGSizeBytes == 0) return IJL_INVALID_JPEG_PROPERTIES;
+    switch (mode) {
+        case IJL_JBUFF_READPARAMS:
+            return ReadParams(properties);
+        case IJL_JBUFF_READWHOLEIMAGE:
+            return ReadWholeImage(properties);
+        default:
+            return IJL_INVALID_JPEG_PROPERTIES;
+    }
+}
+
+IJLERR ijlWrite(JPEG_CORE_PROPERTIES* properties, IJLIOTYPE mode) {
+    if (!IsInitialised(properties)) return IJL_INVALID_JPEG_PROPERTIES;
+    if (mode != IJL_JFILE_WRITEWHOLEIMAGE) return IJL_INVALID_JPEG_PROPERTIES;
+    return WriteWholeImage(properties);
+}
+
+}  // extern "C"

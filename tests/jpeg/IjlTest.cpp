@@ -1,0 +1,313 @@
+// The JPEG library: parameters, whole-picture decodes into BGR and grey rows, its refusals,
+// freeing, and writes that keep the previous file when they fail.
+#include <ijl.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "JpegFixtures.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+using fixtures::MakeStream;
+using fixtures::StreamSpec;
+
+const StreamSpec kColour{13, 7, 3, JCS_EXT_BGR, JCS_YCbCr};
+const StreamSpec kGrey{13, 7, 1, JCS_GRAYSCALE, JCS_GRAYSCALE};
+
+struct Properties {
+    JPEG_CORE_PROPERTIES block{};
+    Properties() { EXPECT_EQ(ijlInit(&block), IJL_OK); }
+    ~Properties() { ijlFree(&block); }
+    void Stream(std::vector<uint8_t>& stream) {
+        block.JPGBytes = stream.data();
+        block.JPGSizeBytes = static_cast<DWORD>(stream.size());
+    }
+    // Describes a DIB that matches the stream read by the parameter read.
+    void Dib(std::vector<uint8_t>& rows, DWORD channels, IJL_COLOR color, DWORD pad = 0) {
+        rows.assign((block.JPGWidth * channels + pad) * block.JPGHeight, 0xCC);
+        block.DIBBytes = rows.data();
+        block.DIBWidth = block.JPGWidth;
+        block.DIBHeight = static_cast<int>(block.JPGHeight);
+        block.DIBChannels = channels;
+        block.DIBColor = color;
+        block.DIBPadBytes = pad;
+    }
+};
+
+// Largest difference between decoded rows (with pad bytes after each row) and the picture.
+int LargestError(const std::vector<uint8_t>& decoded, const std::vector<uint8_t>& picture,
+                 size_t rowBytes, size_t pad) {
+    int largest = 0;
+    const size_t rows = picture.size() / rowBytes;
+    for (size_t y = 0; y < rows; ++y)
+        for (size_t i = 0; i < rowBytes; ++i)
+            largest = std::max(
+                largest, std::abs(decoded[y * (rowBytes + pad) + i] - picture[y * rowBytes + i]));
+    return largest;
+}
+
+TEST(JpegLibrary, ReadsTheParametersOfEachKindOfStream) {
+    struct Case {
+        StreamSpec spec;
+        DWORD channels;
+        IJL_COLOR color;
+    } const cases[] = {
+        {kColour, 3, IJL_YCBCR},
+        {kGrey, 1, IJL_G},
+        {{5, 9, 3, JCS_EXT_BGR, JCS_YCbCr, true}, 3, IJL_YCBCR},
+        {{6, 4, 4, JCS_CMYK, JCS_CMYK}, 4, IJL_OTHER},
+        {{6, 4, 4, JCS_CMYK, JCS_YCCK}, 4, IJL_OTHER},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> stream = MakeStream(c.spec);
+        Properties jpeg;
+        jpeg.Stream(stream);
+        ASSERT_EQ(ijlRead(&jpeg.block, IJL_JBUFF_READPARAMS), IJL_OK);
+        EXPECT_EQ(jpeg.block.JPGWidth, static_cast<DWORD>(c.spec.width));
+        EXPECT_EQ(jpeg.block.JPGHeight, static_cast<DWORD>(c.spec.height));
+        EXPECT_EQ(jpeg.block.JPGChannels, c.channels);
+        EXPECT_EQ(jpeg.block.JPGColor, c.color);
+    }
+}
+
+TEST(JpegLibrary, DecodesTopRowFirstWithTheRequestedPadding) {
+    struct Case {
+        StreamSpec spec;
+        DWORD channels;
+        IJL_COLOR dibColor;
+        DWORD pad;
+    } const cases[] = {
+        {kColour, 3, IJL_BGR, 0},
+        {kColour, 3, IJL_BGR, 3},
+        {{kColour.width, kColour.height, 3, JCS_EXT_BGR, JCS_YCbCr, true}, 3, IJL_BGR, 1},
+        {kGrey, 1, IJL_G, 0},
+        {kGrey, 1, IJL_G, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> stream = MakeStream(c.spec);
+        Properties jpeg;
+        jpeg.Stream(stream);
+        ASSERT_EQ(ijlRead(&jpeg.block, IJL_JBUFF_READPARAMS), IJL_OK);
+        std::vector<uint8_t> rows;
+        jpeg.Dib(rows, c.channels, c.dibColor, c.pad);
+        ASSERT_EQ(ijlRead(&jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+        const size_t rowBytes = static_cast<size_t>(c.spec.width) * c.channels;
+        EXPECT_LE(LargestError(
+                      rows, fixtures::TestPicture(c.spec.width, c.spec.height, c.spec.components),
+                      rowBytes, c.pad),
+                  6);
+        for (int y = 0; y < c.spec.height; ++y)
+            for (DWORD p = 0; p < c.pad; ++p)
+                EXPECT_EQ(rows[y * (rowBytes + c.pad) + rowBytes + p], 0) << "pad byte";
+    }
+}
+
+TEST(JpegLibrary, ConvertsBetweenGreyAndColour) {
+    // A grey stream into BGR rows repeats the level; a colour stream into grey rows gives
+    // one level a pixel.
+    std::vector<uint8_t> grey = MakeStream(kGrey);
+    Properties toColour;
+    toColour.Stream(grey);
+    ASSERT_EQ(ijlRead(&toColour.block, IJL_JBUFF_READPARAMS), IJL_OK);
+    std::vector<uint8_t> bgr;
+    toColour.Dib(bgr, 3, IJL_BGR);
+    ASSERT_EQ(ijlRead(&toColour.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+    for (size_t i = 0; i < bgr.size(); i += 3) {
+        EXPECT_EQ(bgr[i], bgr[i + 1]);
+        EXPECT_EQ(bgr[i], bgr[i + 2]);
+    }
+
+    std::vector<uint8_t> colour = MakeStream(kColour);
+    Properties toGrey;
+    toGrey.Stream(colour);
+    ASSERT_EQ(ijlRead(&toGrey.block, IJL_JBUFF_READPARAMS), IJL_OK);
+    std::vector<uint8_t> levels;
+    toGrey.Dib(levels, 1, IJL_G);
+    EXPECT_EQ(ijlRead(&toGrey.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+}
+
+TEST(JpegLibrary, RefusesWhatItCannotGive) {
+    std::vector<uint8_t> colour = MakeStream(kColour);
+    std::vector<uint8_t> cmyk = MakeStream({6, 4, 4, JCS_CMYK, JCS_CMYK});
+    std::vector<uint8_t> ycck = MakeStream({6, 4, 4, JCS_CMYK, JCS_YCCK});
+    std::vector<uint8_t> tables = fixtures::MakeTablesOnlyStream();
+    std::vector<uint8_t> garbage(300);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 5);
+    std::vector<uint8_t> notJpeg = {'B', 'M', 0, 0, 0, 0, 0, 0};
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t>* stream;
+        void (*adjust)(JPEG_CORE_PROPERTIES&);
+        bool paramsFail;  // the parameter read already refuses
+    } const cases[] = {
+        {"empty buffer", &colour, [](JPEG_CORE_PROPERTIES& p) { p.JPGSizeBytes = 0; }, true},
+        {"null buffer", &colour, [](JPEG_CORE_PROPERTIES& p) { p.JPGBytes = nullptr; }, true},
+        {"garbage", &garbage, nullptr, true},
+        {"not a JPEG", &notJpeg, nullptr, true},
+        {"tables only", &tables, nullptr, true},
+        {"CMYK", &cmyk, nullptr, false},
+        {"YCCK", &ycck, nullptr, false},
+        {"width differs", &colour, [](JPEG_CORE_PROPERTIES& p) { p.DIBWidth += 1; }, false},
+        {"height differs", &colour, [](JPEG_CORE_PROPERTIES& p) { p.DIBHeight -= 1; }, false},
+        {"negative height", &colour, [](JPEG_CORE_PROPERTIES& p) { p.DIBHeight = -p.DIBHeight; },
+         false},
+        {"stream colour wrong", &colour, [](JPEG_CORE_PROPERTIES& p) { p.JPGColor = IJL_G; },
+         false},
+        {"DIB layout unknown", &colour,
+         [](JPEG_CORE_PROPERTIES& p) {
+             p.DIBChannels = 4;
+             p.DIBColor = IJL_OTHER;
+         },
+         false},
+        {"no DIB", &colour, [](JPEG_CORE_PROPERTIES& p) { p.DIBBytes = nullptr; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Properties jpeg;
+        jpeg.Stream(*c.stream);
+        std::vector<uint8_t> rows(64 * 64 * 4);
+        if (c.paramsFail) {
+            if (c.adjust) c.adjust(jpeg.block);
+            EXPECT_NE(ijlRead(&jpeg.block, IJL_JBUFF_READPARAMS), IJL_OK);
+            jpeg.block.JPGWidth = jpeg.block.DIBWidth = kColour.width;
+            jpeg.block.JPGHeight = kColour.height;
+            jpeg.block.DIBHeight = kColour.height;
+            jpeg.block.DIBBytes = rows.data();
+            EXPECT_NE(ijlRead(&jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+            continue;
+        }
+        ASSERT_EQ(ijlRead(&jpeg.block, IJL_JBUFF_READPARAMS), IJL_OK);
+        // A request as the image loader makes it, then the case's change.
+        jpeg.block.DIBBytes = rows.data();
+        jpeg.block.DIBWidth = jpeg.block.JPGWidth;
+        jpeg.block.DIBHeight = static_cast<int>(jpeg.block.JPGHeight);
+        jpeg.block.DIBChannels = 3;
+        jpeg.block.DIBColor = jpeg.block.JPGChannels == 3 ? IJL_BGR : IJL_OTHER;
+        jpeg.block.JPGColor = jpeg.block.JPGChannels == 3 ? IJL_YCBCR : IJL_OTHER;
+        if (c.adjust) c.adjust(jpeg.block);
+        EXPECT_NE(ijlRead(&jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+    }
+}
+
+TEST(JpegLibrary, TruncatedStreamIsAFailureAtEveryCut) {
+    const std::vector<uint8_t> whole = MakeStream(kColour);
+    std::vector<uint8_t> rows(kColour.width * kColour.height * 3);
+    for (size_t cut = 1; cut < whole.size(); ++cut) {
+        std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(cut));
+        Properties jpeg;
+        jpeg.Stream(part);
+        jpeg.block.JPGWidth = kColour.width;
+        jpeg.block.JPGHeight = kColour.height;
+        jpeg.block.DIBBytes = rows.data();
+        jpeg.block.DIBWidth = kColour.width;
+        jpeg.block.DIBHeight = kColour.height;
+        ASSERT_NE(ijlRead(&jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK) << "cut at " << cut;
+    }
+}
+
+TEST(JpegLibrary, FreeingIsHarmlessOnZeroedAndFreedBlocks) {
+    JPEG_CORE_PROPERTIES zeroed{};
+    EXPECT_EQ(ijlFree(&zeroed), IJL_OK);
+    EXPECT_EQ(ijlFree(nullptr), IJL_OK);
+
+    std::vector<uint8_t> stream = MakeStream(kColour);
+    JPEG_CORE_PROPERTIES block{};
+    ASSERT_EQ(ijlInit(&block), IJL_OK);
+    EXPECT_EQ(ijlFree(&block), IJL_OK);
+    EXPECT_EQ(ijlFree(&block), IJL_OK);
+    // A freed (or never initialised) block is refused rather than used.
+    block.JPGBytes = stream.data();
+    block.JPGSizeBytes = static_cast<DWORD>(stream.size());
+    EXPECT_NE(ijlRead(&block, IJL_JBUFF_READPARAMS), IJL_OK);
+    zeroed.JPGBytes = stream.data();
+    zeroed.JPGSizeBytes = static_cast<DWORD>(stream.size());
+    EXPECT_NE(ijlRead(&zeroed, IJL_JBUFF_READPARAMS), IJL_OK);
+}
+
+// Rows the write takes: the decoded picture of a stream, as the image loader holds it.
+struct Decoded {
+    Properties jpeg;
+    std::vector<uint8_t> stream;
+    std::vector<uint8_t> rows;
+    explicit Decoded(const StreamSpec& spec) : stream(MakeStream(spec)) {
+        jpeg.Stream(stream);
+        EXPECT_EQ(ijlRead(&jpeg.block, IJL_JBUFF_READPARAMS), IJL_OK);
+        const bool grey = jpeg.block.JPGChannels == 1;
+        jpeg.block.JPGColor = grey ? IJL_G : IJL_YCBCR;
+        jpeg.Dib(rows, grey ? 1 : 3, grey ? IJL_G : IJL_BGR);
+        EXPECT_EQ(ijlRead(&jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+    }
+};
+
+TEST(JpegLibrary, WritesTheDecodedRowsBackAsAJpegFile) {
+    fixtures::ScratchFolder folder;
+    std::filesystem::create_directory(folder.Root() / "Out");
+    for (const StreamSpec& spec : {kColour, kGrey}) {
+        Decoded decoded(spec);
+        decoded.jpeg.block.jquality = 100;
+        // A Windows path: backslash separators.
+        const std::string name = folder.Path("Out\\picture.jpg");
+        decoded.jpeg.block.JPGFile = name.c_str();
+        ASSERT_EQ(ijlWrite(&decoded.jpeg.block, IJL_JFILE_WRITEWHOLEIMAGE), IJL_OK);
+
+        Decoded again({spec.width, spec.height, spec.components, spec.input, spec.stored});
+        std::vector<uint8_t> written = folder.Read("Out/picture.jpg");
+        again.jpeg.Stream(written);
+        ASSERT_EQ(ijlRead(&again.jpeg.block, IJL_JBUFF_READPARAMS), IJL_OK);
+        EXPECT_EQ(again.jpeg.block.JPGWidth, static_cast<DWORD>(spec.width));
+        EXPECT_EQ(again.jpeg.block.JPGChannels, static_cast<DWORD>(spec.components));
+        std::vector<uint8_t> rows;
+        again.jpeg.Dib(rows, spec.components, spec.components == 1 ? IJL_G : IJL_BGR);
+        ASSERT_EQ(ijlRead(&again.jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+        EXPECT_LE(LargestError(rows, decoded.rows, spec.width * spec.components, 0), 4);
+    }
+}
+
+TEST(JpegLibrary, AFailedWriteKeepsThePreviousFile) {
+    fixtures::ScratchFolder folder;
+    const std::vector<uint8_t> previous = {1, 2, 3, 4};
+    folder.Write("keep.jpg", previous);
+    const std::string name = folder.Path("keep.jpg");
+    const std::string missing = folder.Path("no/such/folder/x.jpg");
+
+    struct Case {
+        const char* what;
+        void (*adjust)(JPEG_CORE_PROPERTIES&);
+    } const cases[] = {
+        {"size differs", [](JPEG_CORE_PROPERTIES& p) { p.JPGWidth += 1; }},
+        {"no rows", [](JPEG_CORE_PROPERTIES& p) { p.DIBBytes = nullptr; }},
+        {"grey rows as colour data",
+         [](JPEG_CORE_PROPERTIES& p) {
+             p.DIBChannels = 1;
+             p.DIBColor = IJL_G;
+         }},
+        {"no name", [](JPEG_CORE_PROPERTIES& p) { p.JPGFile = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Decoded decoded(kColour);
+        decoded.jpeg.block.JPGFile = name.c_str();
+        c.adjust(decoded.jpeg.block);
+        EXPECT_NE(ijlWrite(&decoded.jpeg.block, IJL_JFILE_WRITEWHOLEIMAGE), IJL_OK);
+        EXPECT_EQ(folder.Read("keep.jpg"), previous);
+    }
+    Decoded decoded(kColour);
+    decoded.jpeg.block.JPGFile = missing.c_str();
+    EXPECT_NE(ijlWrite(&decoded.jpeg.block, IJL_JFILE_WRITEWHOLEIMAGE), IJL_OK);
+    // Nothing is left behind beside the file.
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+}  // namespace
