@@ -71,8 +71,8 @@ FILE* CEngineObject::OpenDataFile(FILE** stream, const char* folder, const char*
     return CGameDataIO::OpenDataFile(*this, stream, folder, fileName, path, pathSize, read);
 }
 
-FILE* CEngineObject::OpenFile(FILE** stream, const char* path, bool read) {
-    return CGameDataIO::OpenFile(*this, stream, path, read);
+FILE* CEngineObject::OpenFile(const char* path, bool read) {
+    return CGameDataIO::OpenFile(*this, path, read);
 }
 
 bool CEngineObject::ReadBlock(FILE* stream, void* buffer, size_t elementSize, size_t count,

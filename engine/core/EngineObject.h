@@ -207,7 +207,7 @@ class CEngineObject {
     void RestoreComponentArea(const COMPONENTTABLE* block);
     FILE* OpenDataFile(FILE** stream, const char* folder, const char* fileName, char* path,
                        size_t pathSize, bool read);
-    FILE* OpenFile(FILE** stream, const char* path, bool read);
+    FILE* OpenFile(const char* path, bool read);
     bool ReadBlock(FILE* stream, void* buffer, size_t elementSize, size_t count, const char* path);
     bool WriteBlock(FILE* stream, const void* buffer, size_t elementSize, size_t count,
                     const char* path);

@@ -1,5 +1,7 @@
-// CBmpImage: loads BMP files into the loaded-image record. This is the minimal class the
-// exported class needs; loading comes with the picture loaders.
+// CBmpImage: one picture loaded from a BMP file (or handed over as raw rows by the JPEG
+// decoder), described by an _IMAGEDATA record, and converted to the depth the engine draws
+// with. It derives from CSurfaceBase for its place in the hierarchy only; its surface table is
+// never allocated.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +10,50 @@
 
 class CBmpImage : public CSurfaceBase {
   public:
-    CBmpImage() = default;
-    ~CBmpImage() override = default;
+    CBmpImage();
+    ~CBmpImage() override;
 
-    // 1 when the picture was loaded; -1 when the file cannot be opened.
+    // Releases the previous picture and loads a BMP file: 1 loaded (converted when asked),
+    // -1 the file cannot be opened or its file header read, -2 not a picture this loader can
+    // read (or a conversion it cannot make), 0 out of memory.
     LONG LoadBmp(const char* fileName, bool rowOrder, bool convert, uint8_t bits);
-    // The record of the most recently loaded picture, replaced by the next load.
+
+    // Gives raw rows a 40-byte header of their own and converts them; the result is that of
+    // ConvertPixels.
+    LONG SetImage(int32_t width, int32_t height, const uint8_t* pixels, uint8_t sourceBits,
+                  uint8_t rowOrder, uint8_t bits, uint8_t flip, uint8_t paddedRows);
+
+    // Converts the rows at source (in the header's depth) into a new block of unpadded rows at
+    // the target depth, reversed when rowOrder or flip is set; rowOrder also selects 5-6-5
+    // packing. Sources of 8 and 24 bits go to 16 or 24 bits, or to their own depth. 1 done,
+    // -2 a depth it cannot convert, 0 out of memory.
+    LONG ConvertPixels(const uint8_t* source, uint8_t rowOrder, uint8_t bits, uint8_t flip,
+                       uint8_t paddedRows);
+
+    void ReleaseImage();
+
     _IMAGEDATA* GetImageData() { return &m_image; }
+    int32_t GetColorCount() const;
+    int32_t GetImageWidth() const { return m_image.header->biWidth; }
+    int32_t GetImageHeight() const { return m_image.header->biHeight; }
+    uint8_t GetImageBitCount() const { return static_cast<uint8_t>(m_image.header->biBitCount); }
+    uint32_t GetImageSizeBytes() const { return m_image.header->biSizeImage; }
+    BITMAPINFOHEADER* GetHeader() const { return m_image.header; }
+    uint8_t* GetFileData() const { return m_image.fileData; }
+    RGBQUAD* GetPalette() const { return m_image.palette; }
+    uint8_t* GetPixelData() const { return m_image.pixels; }
+
+    // The largest pixel block a picture may need; larger pictures are refused.
+    static constexpr uint64_t kMaxPictureBytes = 256ull * 1024 * 1024;
 
   protected:
     _IMAGEDATA m_image{};
+
+  private:
+    LONG CheckFileBlock(const BITMAPFILEHEADER& fileHeader, uint64_t dataSize, bool convert,
+                        uint8_t bits);
+    void MakeBottomUp(uint64_t stride);
+
+    HGLOBAL m_fileBlock = nullptr;   // the file block, freed with the picture
+    BITMAPINFOHEADER m_ownHeader{};  // the header of rows handed over by SetImage
 };

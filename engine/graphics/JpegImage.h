@@ -1,16 +1,37 @@
-// CJpegImage: the image loader of the exported class, loading JPEG files as well as BMP files
-// into the same record. This is the minimal class the exported class needs.
+// CJpegImage: the engine's image loader. It loads BMP files through CBmpImage and JPEG files
+// through the JPEG library: the file is read whole into memory, decoded into rows of 24-bit
+// colour or 8-bit grey, and handed to SetImage, which converts them to the engine's depth.
 #pragma once
 
 #include <cstdint>
+
+#include <ijl.h>
 
 #include "BmpImage.h"
 
 class CJpegImage : public CBmpImage {
   public:
-    CJpegImage() = default;
-    ~CJpegImage() override = default;
+    CJpegImage();
+    ~CJpegImage() override;
 
-    // 1 when the picture was loaded; -1 when the file cannot be opened.
+    // Loads and decodes a JPEG file: 1 decoded and converted, -1 the file cannot be opened (or
+    // its name does not fit), -2 not a picture the decoder can give at that depth, 0 out of
+    // memory. The convert flag is not read: a JPEG picture is always converted.
     LONG LoadJpgFile(const char* fileName, bool rowOrder, bool convert, uint8_t bits, uint8_t flip);
+    // Decodes a JPEG stream held in memory into the record: 1, 0 or -2 as above.
+    LONG DecodeJpeg(const uint8_t* buffer, uint32_t byteCount, bool rowOrder, uint8_t bits,
+                    uint8_t flip);
+    void ReleaseJpegBlocks();
+    // Writes the last decoded rows as a JPEG file (null: the last file read); 1 or -1.
+    LONG SaveJpg(const char* fileName);
+    const char* GetFileName() const { return fileName; }
+
+  private:
+    JPEG_CORE_PROPERTIES jpegProps{};
+    HGLOBAL fileBlock = nullptr;
+    uint8_t* fileBytes = nullptr;
+    HGLOBAL decodedBlock = nullptr;
+    uint8_t* decodedBytes = nullptr;
+    char fileName[264] = {};
+    bool decoded = false;  // decodedBytes hold a whole decoded picture that jpegProps describes
 };

@@ -1,0 +1,210 @@
+// The JPEG image loader: JPEG files made here, decoded and converted into the loaded-image
+// record, the refusals, the file name it keeps, the save, and the exported class's copy of
+// the record.
+#include <Dravik.h>
+#include <ijl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "JpegFixtures.h"
+#include "JpegImage.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+using fixtures::MakeStream;
+using fixtures::StreamSpec;
+
+const StreamSpec kColour{11, 6, 3, JCS_EXT_BGR, JCS_YCbCr};
+const StreamSpec kGrey{9, 5, 1, JCS_GRAYSCALE, JCS_GRAYSCALE};
+
+// What the library decodes from the stream: rows top row first, 3 or 1 bytes a pixel.
+std::vector<uint8_t> DecodeReference(std::vector<uint8_t> stream, int channels) {
+    JPEG_CORE_PROPERTIES p{};
+    ijlInit(&p);
+    p.JPGBytes = stream.data();
+    p.JPGSizeBytes = static_cast<DWORD>(stream.size());
+    EXPECT_EQ(ijlRead(&p, IJL_JBUFF_READPARAMS), IJL_OK);
+    std::vector<uint8_t> rows(p.JPGWidth * p.JPGHeight * channels);
+    p.DIBBytes = rows.data();
+    p.DIBWidth = p.JPGWidth;
+    p.DIBHeight = static_cast<int>(p.JPGHeight);
+    p.DIBChannels = channels;
+    p.DIBColor = channels == 1 ? IJL_G : IJL_BGR;
+    p.JPGColor = channels == 1 ? IJL_G : IJL_YCBCR;
+    EXPECT_EQ(ijlRead(&p, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+    ijlFree(&p);
+    return rows;
+}
+
+uint16_t Pack(bool rgb565, unsigned r, unsigned g, unsigned b) {
+    return rgb565 ? static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3))
+                  : static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+}
+
+// The record's rows as the loader should give them: bottom row first (flip), at the target.
+std::vector<uint8_t> Expected(const std::vector<uint8_t>& decoded, int width, int height,
+                              int channels, bool rowOrder, int bits) {
+    std::vector<uint8_t> out;
+    for (int k = height - 1; k >= 0; --k)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &decoded[(static_cast<size_t>(k) * width + x) * channels];
+            const uint8_t b = p[0], g = channels == 1 ? p[0] : p[1],
+                          r = channels == 1 ? p[0] : p[2];
+            if (bits == 16) {
+                const uint16_t word = Pack(rowOrder, r, g, b);
+                out.push_back(static_cast<uint8_t>(word));
+                out.push_back(static_cast<uint8_t>(word >> 8));
+            } else if (bits == 24) {
+                out.insert(out.end(), {b, g, r});
+            } else {
+                out.push_back(p[0]);
+            }
+        }
+    return out;
+}
+
+class JpegImageTest : public ::testing::Test {
+  protected:
+    std::string Make(const std::string& name, const std::vector<uint8_t>& bytes) {
+        folder.Write(name, bytes);
+        return folder.Path(name);
+    }
+    fixtures::ScratchFolder folder;
+    CJpegImage loader;
+};
+
+TEST_F(JpegImageTest, DecodesAndConvertsToEveryTarget) {
+    struct Case {
+        StreamSpec spec;
+        bool rowOrder;
+        int bits;
+    } const cases[] = {
+        {kColour, false, 16}, {kColour, true, 16}, {kColour, false, 24},
+        {kColour, true, 24},  {kGrey, false, 16},  {kGrey, true, 16},
+        {kGrey, false, 24},   {kGrey, false, 8},   {kGrey, true, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.spec.components << " channels, row order "
+                                          << c.rowOrder << ", " << c.bits << " bits");
+        const std::vector<uint8_t> stream = MakeStream(c.spec);
+        const std::string path = Make("picture.jpg", stream);
+        ASSERT_EQ(loader.LoadJpgFile(path.c_str(), c.rowOrder, true, c.bits, 1), 1);
+        const _IMAGEDATA& image = *loader.GetImageData();
+        EXPECT_EQ(image.width, c.spec.width);
+        EXPECT_EQ(image.height, c.spec.height);
+        EXPECT_EQ(image.size,
+                  static_cast<uint32_t>(c.spec.width * c.spec.height * c.spec.components));
+        EXPECT_EQ(image.palette, nullptr);
+        EXPECT_EQ(image.fileData, nullptr);
+        ASSERT_NE(image.pixels, nullptr);
+        ASSERT_NE(image.header, nullptr);
+        EXPECT_EQ(image.header->biBitCount, c.bits);
+        const std::vector<uint8_t> expected =
+            Expected(DecodeReference(stream, c.spec.components), c.spec.width, c.spec.height,
+                     c.spec.components, c.rowOrder, c.bits);
+        EXPECT_EQ(image.header->biSizeImage, expected.size());
+        EXPECT_EQ(std::vector<uint8_t>(image.pixels, image.pixels + expected.size()), expected);
+        EXPECT_STREQ(loader.GetFileName(), path.c_str());
+    }
+}
+
+TEST_F(JpegImageTest, TheConvertFlagDoesNotChangeThePicture) {
+    const std::string path = Make("a.jpg", MakeStream(kColour));
+    ASSERT_EQ(loader.LoadJpgFile(path.c_str(), false, true, 16, 1), 1);
+    const size_t bytes = loader.GetImageData()->header->biSizeImage;
+    const std::vector<uint8_t> converted(loader.GetImageData()->pixels,
+                                         loader.GetImageData()->pixels + bytes);
+    ASSERT_EQ(loader.LoadJpgFile(path.c_str(), false, false, 16, 1), 1);
+    EXPECT_EQ(
+        std::vector<uint8_t>(loader.GetImageData()->pixels, loader.GetImageData()->pixels + bytes),
+        converted);
+}
+
+TEST_F(JpegImageTest, RefusesWithTheRecordEmpty) {
+    std::vector<uint8_t> truncated = MakeStream(kColour);
+    truncated.resize(truncated.size() - 20);
+    std::vector<uint8_t> garbage(200, 0x5A);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int bits;
+    } const cases[] = {
+        {"colour into 8 bits", MakeStream(kColour), 8},
+        {"32 bits", MakeStream(kColour), 32},
+        {"15 bits", MakeStream(kColour), 15},
+        {"grey into 32 bits", MakeStream(kGrey), 32},
+        {"truncated", truncated, 16},
+        {"garbage", garbage, 16},
+        {"empty file", {}, 16},
+        {"CMYK", MakeStream({6, 4, 4, JCS_CMYK, JCS_CMYK}), 16},
+        {"tables only", fixtures::MakeTablesOnlyStream(), 16},
+    };
+    const std::string good = Make("good.jpg", MakeStream(kColour));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(loader.LoadJpgFile(good.c_str(), false, true, 16, 1), 1);
+        const std::string path = Make("bad.jpg", c.bytes);
+        EXPECT_EQ(loader.LoadJpgFile(path.c_str(), false, true, c.bits, 1), -2);
+        EXPECT_EQ(loader.GetImageData()->pixels, nullptr);
+        EXPECT_EQ(loader.GetImageData()->header, nullptr);
+        // The file was read whole, so its name is kept even though it did not decode.
+        EXPECT_STREQ(loader.GetFileName(), path.c_str());
+    }
+}
+
+TEST_F(JpegImageTest, MissingFileOrOverlongNameKeepsThePreviousName) {
+    const std::string good = Make("good.jpg", MakeStream(kGrey));
+    ASSERT_EQ(loader.LoadJpgFile(good.c_str(), false, true, 16, 1), 1);
+    EXPECT_EQ(loader.LoadJpgFile(folder.Path("missing.jpg").c_str(), false, true, 16, 1), -1);
+    EXPECT_STREQ(loader.GetFileName(), good.c_str());
+    EXPECT_EQ(loader.GetImageData()->pixels, nullptr);
+
+    const std::string longName = folder.Path(std::string(300, 'x') + ".jpg");
+    EXPECT_EQ(loader.LoadJpgFile(longName.c_str(), false, true, 16, 1), -1);
+    EXPECT_EQ(loader.LoadJpgFile(nullptr, false, true, 16, 1), -1);
+    EXPECT_STREQ(loader.GetFileName(), good.c_str());
+}
+
+TEST_F(JpegImageTest, SavesTheDecodedRows) {
+    EXPECT_EQ(loader.SaveJpg(folder.Path("none.jpg").c_str()), -1) << "nothing decoded yet";
+    for (const StreamSpec& spec : {kColour, kGrey}) {
+        const std::string path = Make("in.jpg", MakeStream(spec));
+        ASSERT_EQ(loader.LoadJpgFile(path.c_str(), false, true, 16, 1), 1);
+        const std::string saved = folder.Path("out.jpg");
+        ASSERT_EQ(loader.SaveJpg(saved.c_str()), 1);
+        // The saved file holds the decoded picture, not the 16-bit words of the record.
+        CJpegImage again;
+        ASSERT_EQ(again.LoadJpgFile(saved.c_str(), false, true, 24, 1), 1);
+        EXPECT_EQ(again.GetImageData()->width, spec.width);
+        EXPECT_EQ(again.GetImageData()->height, spec.height);
+        EXPECT_EQ(again.GetImageData()->size,
+                  static_cast<uint32_t>(spec.width * spec.height * spec.components));
+        // A null name saves over the file last read.
+        EXPECT_EQ(loader.SaveJpg(nullptr), 1);
+    }
+    const std::string bad = Make("bad.jpg", {1, 2, 3});
+    EXPECT_EQ(loader.LoadJpgFile(bad.c_str(), false, true, 16, 1), -2);
+    EXPECT_EQ(loader.SaveJpg(folder.Path("x.jpg").c_str()), -1);
+}
+
+TEST_F(JpegImageTest, ExportedLoadCopiesTheRecordOnlyOnSuccess) {
+    CDravik engine;
+    const std::string good = Make("good.jpg", MakeStream(kColour));
+    _IMAGEDATA copy{};
+    ASSERT_EQ(engine.DV_LoadJpg(good.c_str(), false, true, 16, &copy), 1);
+    EXPECT_EQ(std::memcmp(&copy, engine.DV_GetLoadedImageData(), sizeof copy), 0);
+    const _IMAGEDATA before = copy;
+    EXPECT_EQ(engine.DV_LoadJpg(folder.Path("missing.jpg").c_str(), false, true, 16, &copy), -1);
+    EXPECT_EQ(std::memcmp(&copy, &before, sizeof copy), 0);
+    const std::string bad = Make("bad.jpg", {1, 2, 3});
+    EXPECT_EQ(engine.DV_LoadJpg(bad.c_str(), false, true, 16, &copy), -2);
+    EXPECT_EQ(std::memcmp(&copy, &before, sizeof copy), 0);
+    EXPECT_EQ(engine.DV_LoadJpg(good.c_str(), false, true, 16, nullptr), 1);
+}
+
+}  // namespace
