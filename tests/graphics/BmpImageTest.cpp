@@ -48,6 +48,7 @@ struct BmpSpec {
 };
 
 uint32_t Stride(int width, int bits) {
+    if (width <= 0) return 0;
     return static_cast<uint32_t>((width * bits + 31) / 32 * 4);
 }
 
@@ -89,6 +90,15 @@ std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
         }
     }
     return file;
+}
+
+// Changes the info header of a file made by MakeBmp (it sits unaligned, after 14 bytes).
+template <typename Edit>
+void EditHeader(std::vector<uint8_t>& file, Edit edit) {
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, file.data() + 14, sizeof header);
+    edit(header);
+    std::memcpy(file.data() + 14, &header, sizeof header);
 }
 
 uint16_t Pack(bool rgb565, const Bgr& c) {
@@ -294,14 +304,14 @@ TEST_F(BmpImageTest, RefusesWhatItCannotReadWithTheRecordEmpty) {
          false,
          0,
          [](std::vector<uint8_t>& f) {
-             reinterpret_cast<BITMAPINFOHEADER*>(f.data() + 14)->biSize = 12;
+             EditHeader(f, [](BITMAPINFOHEADER& h) { h.biSize = 12; });
          }},
         {"header beyond the file",
          {},
          false,
          0,
          [](std::vector<uint8_t>& f) {
-             reinterpret_cast<BITMAPINFOHEADER*>(f.data() + 14)->biSize = 4000;
+             EditHeader(f, [](BITMAPINFOHEADER& h) { h.biSize = 4000; });
          }},
         {"width 0", {.width = 0}, false, 0, nullptr},
         {"negative width", {.width = -3}, false, 0, nullptr},
@@ -323,16 +333,17 @@ TEST_F(BmpImageTest, RefusesWhatItCannotReadWithTheRecordEmpty) {
          true,
          16,
          [](std::vector<uint8_t>& f) {
-             auto* h = reinterpret_cast<BITMAPINFOHEADER*>(f.data() + 14);
-             h->biWidth = 0x7FFFFFFF;
-             h->biHeight = 0x7FFFFFFF;
+             EditHeader(f, [](BITMAPINFOHEADER& h) {
+                 h.biWidth = 0x7FFFFFFF;
+                 h.biHeight = 0x7FFFFFFF;
+             });
          }},
         {"top-down INT_MIN height",
          {},
          false,
          0,
          [](std::vector<uint8_t>& f) {
-             reinterpret_cast<BITMAPINFOHEADER*>(f.data() + 14)->biHeight = INT32_MIN;
+             EditHeader(f, [](BITMAPINFOHEADER& h) { h.biHeight = INT32_MIN; });
          }},
         {"24 bits into 8", {}, true, 8, nullptr},
         {"24 bits into 32", {}, true, 32, nullptr},
