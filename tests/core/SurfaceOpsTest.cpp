@@ -272,4 +272,35 @@ TEST_F(SurfaceOps, RowsNotAMultipleOfFourBytesArePresentedUnsheared) {
     EXPECT_EQ(GetPixel(section.dc, 1, 1), RGB(6, 5, 4));
 }
 
+TEST_F(SurfaceOps, PartialPresentCutsTheRecordFromItsCorners) {
+    Make(1);
+    ASSERT_EQ(container->AddBackSurface(4, 2, 0), 1);
+    // Picture row 0 (stored last) holds 1..4 in blue, row 1 holds 5..8.
+    for (int x = 0; x < 4; ++x) {
+        Pixels(0)[4 + x] = static_cast<uint16_t>(1 + x);
+        Pixels(0)[x] = static_cast<uint16_t>(5 + x);
+    }
+    Section section(8, 4, 16);
+    std::memset(section.bits, 0xFF, 8 * 4 * 2);
+    // Source x 1, one scan line cut (only the bottom row is handed over), width and height
+    // cut by 1: the bottom row's columns 1 to 3 land at (2, 1).
+    container->FlipPart(section.dc, RECT{1, 1, 1, 1}, 2, 1, 0);
+    const auto* rows = static_cast<const uint16_t*>(section.bits);  // bottom-up section
+    const auto at = [&](int x, int y) { return rows[(3 - y) * 8 + x]; };
+    EXPECT_EQ(at(2, 1), 6);
+    EXPECT_EQ(at(4, 1), 8);
+    EXPECT_EQ(at(1, 1), 0xFFFF);
+    EXPECT_EQ(at(5, 1), 0xFFFF);
+    EXPECT_EQ(at(2, 0), 0xFFFF);
+    EXPECT_EQ(at(2, 2), 0xFFFF);
+    // Cuts that would ask for more scan lines than the record holds read no further.
+    // The extra height lies above the picture, whose top row lands on row 3.
+    container->FlipPart(section.dc, RECT{0, -5, -3, -3}, 0, 0, 0);
+    EXPECT_EQ(at(0, 3), 1);
+    EXPECT_EQ(at(3, 3), 4);
+    EXPECT_EQ(at(0, 2), 0xFFFF);
+    // No window, no device context: nothing happens.
+    container->Flip(0, 0, 0);
+}
+
 }  // namespace
