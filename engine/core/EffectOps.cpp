@@ -99,4 +99,12 @@ LONG CEngineObject::BltUnimplemented(int x, int y, DWORD value, int sprite, int 
     return 1;
 }
 
-void CEngineObject::FillSprite(DWORD, int) {}
+// Fills the sprite's pixel record; its run-length form stays as it was encoded.
+void CEngineObject::FillSprite(DWORD colour, int index) {
+    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    if (!sprites || !m_engine) return;
+    const SURFACEINFO* const record = sprites->GetSurfaceRecord(index);
+    if (!dvblit::HoldsPixels(record, dvblit::BytesPerPixelOf(m_engine->bitsPerPixel))) return;
+    sprites->FillRect(sprites->GetPixels(index), record->width, record->height, record->byteSize,
+                      colour);
+}

@@ -4,6 +4,8 @@
 
 #include "../graphics/SurfaceFixture.h"
 #include "EngineContainer.h"
+#include "SoftDisplay.h"
+#include "SoftSpriteTable.h"
 
 namespace {
 
@@ -132,6 +134,37 @@ TEST(EngineEffects, CreationFillsTheTablesThatEffectBlitsRead) {
     EXPECT_EQ(at(13, 1), 0x3DEE);
     EXPECT_EQ(at(14, 0), 0x0000);
     core.DestroyEngine();
+}
+
+TEST(EngineEffects, FilledSpritesShowInEffectAndZoomBlitsButNotInTheRunLengthBlit) {
+    _ENGINE engine{};
+    engine.bitsPerPixel = 16;
+    engine.maxSurfaces = 2;
+    engine.maxSprites = 4;
+    engine.colorKey = 0;
+    CEngineContainer container(&engine);
+    COMPONENTTABLE* const table = container.GetComponentTable();
+    auto* const display = new CSoftDisplay(&engine);
+    auto* const sprites = new CSoftSpriteTable(&engine);
+    table->components[kDisplay] = display;
+    table->components[kSpriteTable] = sprites;
+    display->SetEngine(&engine, &container);
+    sprites->SetEngine(&engine, &container);
+    CSurfaceBase::BuildEffectTables(&table->effects, 0);
+    ASSERT_EQ(container.AddBackSurface(8, 2, 0), 1);
+    uint16_t pixels[2] = {0x1111, 0x2222};
+    int sprite = 0;
+    ASSERT_EQ(container.AddSprite(2, 1, reinterpret_cast<uint8_t*>(pixels), &sprite, 1), 1);
+    container.FillSprite(0x7FFF, sprite);
+    container.FillSprite(0x7FFF, 99);  // no such sprite: nothing happens
+    container.Blt(0, 0, sprite, 0);
+    const int pair[2] = {0, sprite};
+    container.EffectBlt(2, 0, pair, 9, 7);
+    EXPECT_TRUE(container.BltZoomIn(4, 0, nullptr, 1.0f, sprite, 0));
+    const SURFACEINFO* const surface = display->GetSurfaceRecord(0);
+    const auto* const row = reinterpret_cast<const uint16_t*>(surface->pixels) + surface->width;
+    EXPECT_EQ(std::vector<uint16_t>(row, row + 6),
+              (std::vector<uint16_t>{0x1111, 0x2222, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF}));
 }
 
 }  // namespace
