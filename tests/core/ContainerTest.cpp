@@ -1,0 +1,117 @@
+// The container: the order in which it takes its components down, the owned lists and texts,
+// and what a restored data area may change.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "CoreTestSupport.h"
+#include "FrameControl.h"
+
+using coretest::EngineCore;
+using coretest::StoppingRecord;
+
+namespace {
+
+// Records the component index of each destroyed object, in order.
+std::vector<int> g_destroyed;
+
+class CDyingComponent : public CEngineObject {
+  public:
+    explicit CDyingComponent(int index) : m_index(index) {}
+    ~CDyingComponent() override { g_destroyed.push_back(m_index); }
+
+  private:
+    int m_index;
+};
+
+class CDyingFrameControl : public CFrameControl {
+  public:
+    ~CDyingFrameControl() override { g_destroyed.push_back(kFrameControl); }
+};
+
+TEST(Container, DestroysComponentsInItsOrder) {
+    g_destroyed.clear();
+    {
+        _ENGINE given = StoppingRecord();
+        EngineCore engine(&given);
+        for (const int index : {0, 1, 2, 3, 4, 5, 6, 9, 15, 16, 17, 18, 100, 272})
+            engine.Put(index, new CDyingComponent(index));
+        engine.Put(kFrameControl, new CDyingFrameControl());
+    }
+    const std::vector<int> expected = {0, 1, 3, 4, 5, 2, 16, 17, 18, 100, 272, 6, 9, 15, 273};
+    EXPECT_EQ(g_destroyed, expected);
+}
+
+TEST(Container, FreesTheGameDataLists) {
+    _ENGINE given = StoppingRecord();
+    EngineCore engine(&given);
+    COMPONENTTABLE* table = engine.core.GetComponents();
+    table->countA = 2;
+    table->namesA = new DVNAME[2]{};
+    table->valuesA = new uint8_t[2]{};
+    table->countB = 1;
+    table->namesB = new DVNAME[1]{};
+    table->countC = 3;
+    table->namesC = new DVNAME[3]{};
+    // Freed by the container's destructor (the leak checker of the sanitizer build sees it).
+}
+
+TEST(Container, RestoringTheDataAreaKeepsOwnedPointersAndCounts) {
+    _ENGINE given = StoppingRecord();
+    EngineCore engine(&given);
+    COMPONENTTABLE* table = engine.core.GetComponents();
+    auto* names = new DVNAME[1]{};
+    table->countA = 1;
+    table->namesA = names;
+    CEngineObject* const frames = table->components[kFrameControl];
+    CEngineObject* const sprites = table->components[kSpriteTable];
+
+    auto saved = std::make_unique<COMPONENTTABLE>();
+    saved->tileSize = 32;
+    saved->countA = 200;
+    saved->namesA = reinterpret_cast<DVNAME*>(0x10);
+    saved->components[kFrameControl] = nullptr;
+    saved->components[0] = reinterpret_cast<CEngineObject*>(0x20);
+    saved->effects.A[31][16383] = 0x7fff;
+    saved->effects.D[5] = 0x1234;
+    engine.core.RestoreComponentArea(saved.get());
+
+    EXPECT_EQ(table->tileSize, 32);
+    EXPECT_EQ(table->effects.A[31][16383], 0x7fff);
+    EXPECT_EQ(table->effects.D[5], 0x1234);
+    EXPECT_EQ(table->countA, 1);
+    EXPECT_EQ(table->namesA, names);
+    EXPECT_EQ(table->components[kFrameControl], frames);
+    EXPECT_EQ(table->components[kSpriteTable], sprites);
+    engine.core.RestoreComponentArea(nullptr);
+}
+
+TEST(Container, SetDataFolderKeepsItsOwnCopy) {
+    _ENGINE given = StoppingRecord();
+    EngineCore engine(&given);
+    char text[] = "games/level1";
+    engine.core.SetDataFolder(text);
+    ASSERT_NE(engine.record().dataFolder, nullptr);
+    EXPECT_NE(engine.record().dataFolder, text);
+    EXPECT_STREQ(engine.record().dataFolder, "games/level1");
+    std::strcpy(text, "changed");
+    EXPECT_STREQ(engine.record().dataFolder, "games/level1");
+    // A second folder replaces the first; setting the folder to its own text works too.
+    engine.entry(kFrameControl)->SetDataFolder("other");
+    EXPECT_STREQ(engine.record().dataFolder, "other");
+    engine.core.SetDataFolder(engine.record().dataFolder);
+    EXPECT_STREQ(engine.record().dataFolder, "other");
+}
+
+TEST(Container, GameDataForwardersWithoutAContainerFail) {
+    CEngineObject loose;
+    EXPECT_FALSE(loose.LoadGameData("."));
+    EXPECT_FALSE(loose.SaveGameData("."));
+    loose.RestoreComponentArea(nullptr);
+    loose.SetDataFolder("x");
+    EXPECT_EQ(loose.GetEngine(), nullptr);
+}
+
+}  // namespace
