@@ -71,7 +71,8 @@ struct WindowRecord {
     void* native = nullptr;            // the display back end's data for this window
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
-    bool HasMenuBar() const { return !IsChild() && menu != nullptr; }
+    // A top-level window with a live menu attached (Menus.h) has a menu bar.
+    bool HasMenuBar() const;
 };
 
 // The record of a live window; null for null, stale or unknown handles.

@@ -9,6 +9,7 @@
 
 #include "backend/Backend.h"
 #include "win32/Handles.h"
+#include "win32/Menus.h"
 #include "win32/MessageQueue.h"
 #include "win32/Settings.h"
 #include "win32/WindowTable.h"
@@ -129,6 +130,8 @@ void DestroyTree(HWND window) {
     if (record == nullptr) return;
     if (first) WriteScreenshot(*record);
     for (auto& hook : DestroyedHooks()) hook(*record);
+    // A window's menu goes with it.
+    dravik::DestroyWindowMenu(window);
     CurrentBackend().DestroyNativeWindow(*record);
     ForgetWindow(window);
     ReleaseRecord(*record);
@@ -169,6 +172,10 @@ void SetMenuName(WindowClass& windowClass, LPCSTR menuName) {
 }
 
 }  // namespace
+
+bool WindowRecord::HasMenuBar() const {
+    return !IsChild() && dravik::WindowHasMenu(handle);
+}
 
 WindowRecord* FindWindowRecord(HWND window) {
     if (window == nullptr) return nullptr;
@@ -296,6 +303,7 @@ void ActivateWindow(HWND window, bool active) {
 
 void ResetWindows() {
     for (auto& [key, record] : g_windows) {
+        dravik::DestroyWindowMenu(record->handle);
         CurrentBackend().DestroyNativeWindow(*record);
         ReleaseRecord(*record);
     }
@@ -397,6 +405,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     const HWND window = record.handle;
     dvplatform::g_windows[dvplatform::Key(window)] = std::move(owned);
 
+    if ((style & WS_CHILD) == 0) {
+        // A top-level window shows its menu, or else its class menu.
+        if (record.menu == nullptr && windowClass->hasMenuName) {
+            record.menu = LoadMenuA(windowClass->instance,
+                                    windowClass->menuId != 0 ? MAKEINTRESOURCEA(windowClass->menuId)
+                                                             : windowClass->menuName.c_str());
+        }
+        if (record.menu != nullptr) dravik::AttachMenu(window, record.menu);
+    }
     for (auto& hook : dvplatform::CreatingHooks()) hook(record);
     dvplatform::ResizeStore(record);
     dvplatform::CurrentBackend().CreateNativeWindow(record);

@@ -23,12 +23,11 @@ class PlatformTest : public ::testing::Test {
     void SetUp() override {
         dvtest::ResetPlatform();
         current_ = this;
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &PlatformTest::Proc;
-        wc.cbWndExtra = 16;
-        wc.lpszClassName = "TestWindow";
-        ASSERT_NE(RegisterClassExA(&wc), 0);
+        windowClass_.cbSize = sizeof(windowClass_);
+        windowClass_.lpfnWndProc = &PlatformTest::Proc;
+        windowClass_.cbWndExtra = 16;
+        windowClass_.lpszClassName = "TestWindow";
+        ASSERT_NE(RegisterClassExA(&windowClass_), 0);
     }
     void TearDown() override {
         dvtest::ResetPlatform();
@@ -55,6 +54,7 @@ class PlatformTest : public ::testing::Test {
         return sequence;
     }
 
+    WNDCLASSEXA windowClass_{};
     std::vector<RecordedMessage> messages_;
     // Answers a message instead of DefWindowProcA when it returns true.
     std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT*)> handler_;

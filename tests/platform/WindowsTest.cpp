@@ -3,6 +3,16 @@
 #include <string>
 
 #include "PlatformFixture.h"
+#include "dravik_resources.h"
+
+namespace {
+char g_testModule;
+HINSTANCE TestModule() {
+    return reinterpret_cast<HINSTANCE>(&g_testModule);
+}
+const bool g_menusRegistered =
+    DvRegisterResources(TestModule(), {.menus = {{7, {{"&File", {{"E&xit", 100}}}}}}});
+}  // namespace
 
 using WindowsTest = PlatformTest;
 
@@ -79,9 +89,11 @@ TEST_F(WindowsTest, ClientAreaLeavesRoomForTheMenuBar) {
         bool menu;
         LONG clientHeight;
     };
+    ASSERT_TRUE(g_menusRegistered);
     for (const Case& c : {Case{false, 480}, Case{true, 460}}) {
-        const HMENU menu = c.menu ? reinterpret_cast<HMENU>(0x4321) : nullptr;
+        const HMENU menu = c.menu ? LoadMenuA(TestModule(), MAKEINTRESOURCEA(7)) : nullptr;
         const HWND window = MakeWindow(640, 480, menu);
+        EXPECT_EQ(GetMenu(window), menu);
         RECT client{}, outer{};
         ASSERT_TRUE(GetClientRect(window, &client));
         ASSERT_TRUE(GetWindowRect(window, &outer));
@@ -97,6 +109,25 @@ TEST_F(WindowsTest, ClientAreaLeavesRoomForTheMenuBar) {
         EXPECT_EQ(origin.y, c.menu ? 40 : 20);
         DestroyWindow(window);
     }
+    // A class menu is loaded for top-level windows of the class; SetMenu changes the frame.
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = TestModule();
+    wc.lpszMenuName = MAKEINTRESOURCEA(7);
+    wc.lpszClassName = "WithMenu";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    const HWND window = CreateWindowExA(0, "WithMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
+                                        nullptr, nullptr, TestModule(), nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.bottom, 460);
+    EXPECT_NE(GetMenu(window), nullptr);
+    SetMenu(window, nullptr);
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.bottom, 480);
+    DestroyWindow(window);
+
     EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 20);
     EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 0);
     EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), 0);

@@ -1,0 +1,71 @@
+// Presents onto a window DC: the pixels land in the client store, the test clock moves by its
+// step, and DRAVIK_QUIT_AFTER_FRAMES closes the first window.
+#include <cstdlib>
+
+#include "PlatformFixture.h"
+
+namespace {
+
+class PresentTest : public PlatformTest {
+  protected:
+    void TearDown() override {
+        unsetenv("DRAVIK_QUIT_AFTER_FRAMES");
+        PlatformTest::TearDown();
+    }
+
+    // Presents a 2 x 2 top-down 32-bit picture at (1, 1).
+    static int Present(HDC dc) {
+        static const uint32_t pixels[4] = {0x00112233, 0x00445566, 0x00778899, 0x00AABBCC};
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 2;
+        info.bmiHeader.biHeight = -2;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        return SetDIBitsToDevice(dc, 1, 1, 2, 2, 0, 0, 0, 2, pixels, &info, DIB_RGB_COLORS);
+    }
+};
+
+TEST_F(PresentTest, PresentFillsTheClientStoreAndMovesTheClock) {
+    const HWND window = MakeWindow(4, 3);
+    const HDC dc = GetDC(window);
+    dvtest::InstallTestClock(0xFFFFFFF8u);
+    dvtest::SetClockStepPerPresent(16);
+    EXPECT_EQ(Present(dc), 2);
+    const dvtest::ClientImage image = dvtest::ReadClientPixels(window);
+    ASSERT_EQ(image.width, 4);
+    ASSERT_EQ(image.height, 3);
+    EXPECT_EQ(image.At(0, 0), 0u);
+    EXPECT_EQ(image.At(1, 1), 0x112233u);
+    EXPECT_EQ(image.At(2, 2), 0xAABBCCu);
+    EXPECT_EQ(dvtest::PresentCount(), 1u);
+    EXPECT_EQ(GetTickCount(), 8u);
+
+    // A DC of a destroyed window draws nothing and fails.
+    DestroyWindow(window);
+    EXPECT_EQ(Present(dc), 0);
+    EXPECT_EQ(dvtest::PresentCount(), 1u);
+    EXPECT_EQ(ReleaseDC(window, dc), 1);
+}
+
+TEST_F(PresentTest, QuitAfterFramesClosesTheFirstWindowOnce) {
+    setenv("DRAVIK_QUIT_AFTER_FRAMES", "2", 1);
+    dvtest::ResetPlatform();
+    ASSERT_NE(RegisterClassExA(&windowClass_), 0);
+    const HWND first = MakeWindow(4, 4);
+    const HWND second = MakeWindow(4, 4);
+    const HDC dc = GetDC(second);
+    MSG msg{};
+    Present(dc);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    Present(dc);
+    Present(dc);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, first);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    ReleaseDC(second, dc);
+}
+
+}  // namespace
