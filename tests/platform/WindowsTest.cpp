@@ -122,11 +122,13 @@ TEST_F(WindowsTest, ClientAreaLeavesRoomForTheMenuBar) {
     RECT client{};
     GetClientRect(window, &client);
     EXPECT_EQ(client.bottom, 460);
-    EXPECT_NE(GetMenu(window), nullptr);
-    SetMenu(window, nullptr);
+    const HMENU classMenu = GetMenu(window);
+    EXPECT_NE(classMenu, nullptr);
+    SetMenu(window, nullptr);  // the caller owns the menu it took away
     GetClientRect(window, &client);
     EXPECT_EQ(client.bottom, 480);
     DestroyWindow(window);
+    EXPECT_TRUE(DestroyMenu(classMenu));
 
     EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 20);
     EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 0);
