@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "EngineContainer.h"
@@ -148,6 +149,33 @@ TEST(RleDraw, EveryEdgeCornerAndOutside) {
             EXPECT_TRUE(d.GuardsIntact()) << c.x << "," << c.y;
             EXPECT_EQ(d.store, Expected(W, H, pixels, w, h, c.x, c.y, opaque).store)
                 << (opaque ? "opaque " : "keyed ") << c.x << "," << c.y;
+        }
+    }
+}
+
+TEST(RleDraw, RandomSpritesAndPositionsMatchThePixelModel) {
+    std::mt19937 random(12345);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int W = pick(1, 12), H = pick(1, 9), w = pick(1, 15), h = pick(1, 11);
+        std::vector<uint16_t> pixels(w * h);
+        const int keyShare = pick(0, 4);  // from no key pixels to all of them
+        for (uint16_t& p : pixels)
+            p = pick(0, 3) < keyShare ? K : static_cast<uint16_t>(pick(1, 0x7FFF));
+        const int x = pick(-w - 2, W + 2), y = pick(-h - 2, H + 2);
+        for (const bool opaque : {false, true}) {
+            CRleSprite sprite;
+            ASSERT_TRUE(sprite.Encode(w, h, pixels.data(), K));
+            Destination d(W, H);
+            const SIZE size{W, H};
+            opaque ? sprite.DrawOpaque(x, y, d.pixels(), &size, 0, 0)
+                   : sprite.DrawKeyed(x, y, d.pixels(), &size, 0, 0);
+            ASSERT_TRUE(d.GuardsIntact()) << round;
+            ASSERT_EQ(d.store, Expected(W, H, pixels, w, h, x, y, opaque).store)
+                << "round " << round << (opaque ? " opaque " : " keyed ") << w << "x" << h << " at "
+                << x << "," << y << " on " << W << "x" << H;
         }
     }
 }
