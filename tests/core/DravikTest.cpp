@@ -4,6 +4,8 @@
 
 #include <Dravik.h>
 
+#include <type_traits>
+
 #include "CoreTestSupport.h"
 
 using coretest::ClearMessageBoxes;
@@ -16,6 +18,10 @@ using coretest::TestWindow;
 namespace {
 
 constexpr const char* kSoundOff = "다이렉트 사운드사용여부가 FALSE로 지정되었습니다.";
+
+// A copy would share the owned engine core and image loader and free them twice.
+static_assert(!std::is_copy_constructible_v<CDravik>);
+static_assert(!std::is_copy_assignable_v<CDravik>);
 
 // Every method of an object without an engine core gives its neutral result.
 TEST(Dravik, FreshObjectWithoutEngine) {

@@ -193,6 +193,21 @@ TEST(EngineSetUp, HandsTheRecordAndContainerToEveryComponent) {
     EXPECT_NE(engine.entry(kSpriteTable), nullptr);
 }
 
+TEST(EngineSetUp, TakesTheWindowsDeviceContextAndGivesItBack) {
+    TestWindow window;
+    _ENGINE given = HostRecord();
+    given.hWnd = window.get();
+    HDC dc = nullptr;
+    {
+        EngineCore engine(&given);
+        ASSERT_TRUE(engine.created);
+        dc = engine.record().hDC;
+        ASSERT_NE(dc, nullptr);
+        EXPECT_EQ(WindowFromDC(dc), window.get());
+    }
+    EXPECT_EQ(WindowFromDC(dc), nullptr);
+}
+
 // The working directory of a test, restored when it ends.
 class WorkingDirectory {
   public:
