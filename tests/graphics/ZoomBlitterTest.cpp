@@ -326,3 +326,31 @@ TEST(BlitSpans, FastSpansEqualTheirDefinitions) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the top-down flag, source rows are the sprite's width apart from the first stored row and
+// destination rows a pitch apart.
+TEST(ZoomTopDown, RowsRunFromTheTopWithThePitch) {
+    TestSurfaces t;
+    const int dest = t.Add(6, 3);  // drawn as 3 rows of pitch 6, 4 pixels wide
+    const int sprite = t.Add(2, 2);
+    SURFACEINFO* const d = t.GetSurfaceRecord(dest);
+    d->width = 4;
+    d->byteSize = 6 * 3 * 2;
+    const uint16_t pixels[4] = {1, 2, 3, 4};  // rows 0 and 1, top first
+    std::memcpy(t.GetSurfaceRecord(sprite)->pixels, pixels, sizeof pixels);
+    ASSERT_TRUE(t.DrawZoomIn(BLITRECT{1, 0, 2, 2}, nullptr, sprite, d, 1.5f, 1, 6));
+    const auto* out = reinterpret_cast<const uint16_t*>(d->pixels);
+    // 1.5 x 2 = 3 enlarged columns and rows: s0 s0 s1, clipped to the 4-pixel width.
+    EXPECT_EQ(std::vector<uint16_t>(out, out + 18),
+              (std::vector<uint16_t>{0, 1, 1, 2, 0, 0, 0, 1, 1, 2, 0, 0, 0, 3, 3, 4, 0, 0}));
+    std::memset(d->pixels, 0, 36);
+    ASSERT_TRUE(t.DrawZoomOut(BLITRECT{2, 1, 2, 2}, sprite, d, 1, 1, 6));
+    EXPECT_EQ(std::vector<uint16_t>(out, out + 18),
+              (std::vector<uint16_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 3, 4, 0, 0}));
+    EXPECT_FALSE(t.DrawZoomOut(BLITRECT{0, 0, 2, 2}, sprite, d, 1, 1, 3));  // pitch below width
+    EXPECT_TRUE(t.GuardsIntact());
+}
+
+}  // namespace
