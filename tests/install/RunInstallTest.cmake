@@ -1,0 +1,48 @@
+# Runs `cmake --install` of BUILD_DIR into a fresh prefix, then builds and runs the host of
+# HOST_SOURCE against that prefix: once with find_package(Dravik), once with pkg-config.
+cmake_minimum_required(VERSION 3.25)
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
+                  ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    string(REPLACE ";" " " command "${ARGN}")
+    message(FATAL_ERROR "failed (${result}): ${command}\n${output}")
+  endif()
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+foreach(file include/Dravik/Dravik.h include/DravikPlatform/windows.h
+        lib/cmake/Dravik/DravikConfig.cmake lib/pkgconfig/dravik.pc)
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "the install prefix lacks ${file}")
+  endif()
+endforeach()
+
+list(JOIN EXTRA_FLAGS " " flags)
+set(ENV{LD_LIBRARY_PATH} "${prefix}/lib:$ENV{LD_LIBRARY_PATH}")
+
+# The CMake package.
+run(${CMAKE_COMMAND} -S ${HOST_SOURCE} -B ${WORK_DIR}/cmake-host -G ${GENERATOR}
+    -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${prefix}
+    "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_EXE_LINKER_FLAGS=${flags}")
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-host)
+run(${WORK_DIR}/cmake-host/tiny_host)
+
+# The pkg-config files.
+set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs dravik dravik-entry
+                RESULT_VARIABLE result OUTPUT_VARIABLE pkgFlags OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "pkg-config does not know dravik and dravik-entry")
+endif()
+separate_arguments(pkgFlags UNIX_COMMAND "${pkgFlags}")
+separate_arguments(flagList UNIX_COMMAND "${flags}")
+run(${CXX_COMPILER} -std=c++20 ${flagList} ${HOST_SOURCE}/TinyHost.cpp ${pkgFlags}
+    -o ${WORK_DIR}/tiny_host_pc)
+run(${WORK_DIR}/tiny_host_pc)
