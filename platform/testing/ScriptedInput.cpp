@@ -5,8 +5,11 @@
 #include <deque>
 #include <utility>
 
+#include "testing/PlatformTesting.h"
 #include "win32/Dialogs.h"
+#include "win32/Input.h"
 #include "win32/Menus.h"
+#include "win32/Settings.h"
 
 namespace {
 
@@ -18,6 +21,11 @@ std::deque<ScriptedEvent>& Script() {
     static std::deque<ScriptedEvent> script;
     return script;
 }
+
+[[maybe_unused]] const bool resetHooked = [] {
+    dvplatform::AddResetHook(DvTestClearScript);
+    return true;
+}();
 
 HWND DefaultTarget(HWND window) {
     if (window) return window;
@@ -41,94 +49,35 @@ bool DeliverScriptedEvent() {
     return true;
 }
 
-UINT ScanCodeOfVirtualKey(UINT key) {
-    // Letters and digits by their place on the keyboard rows.
-    static constexpr char kLetters[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
-    static constexpr UINT kLetterScans[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18,
-                                            0x19, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25,
-                                            0x26, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32};
-    for (int i = 0; i < 26; ++i)
-        if (key == static_cast<UINT>(kLetters[i])) return kLetterScans[i];
-    if (key >= '1' && key <= '9') return 0x02 + (key - '1');
-    if (key == '0') return 0x0B;
-    if (key >= VK_F1 && key <= VK_F10) return 0x3B + (key - VK_F1);
-    switch (key) {
-        case VK_ESCAPE:
-            return 0x01;
-        case VK_BACK:
-            return 0x0E;
-        case VK_TAB:
-            return 0x0F;
-        case VK_RETURN:
-            return 0x1C;
-        case VK_CONTROL:
-        case VK_LCONTROL:
-            return 0x1D;
-        case VK_SHIFT:
-        case VK_LSHIFT:
-            return 0x2A;
-        case VK_RSHIFT:
-            return 0x36;
-        case VK_MENU:
-        case VK_LMENU:
-            return 0x38;
-        case VK_SPACE:
-            return 0x39;
-        case VK_CAPITAL:
-            return 0x3A;
-        case VK_F11:
-            return 0x57;
-        case VK_F12:
-            return 0x58;
-        case VK_HOME:
-            return 0x47;
-        case VK_UP:
-            return 0x48;
-        case VK_PRIOR:
-            return 0x49;
-        case VK_LEFT:
-            return 0x4B;
-        case VK_RIGHT:
-            return 0x4D;
-        case VK_END:
-            return 0x4F;
-        case VK_DOWN:
-            return 0x50;
-        case VK_NEXT:
-            return 0x51;
-        case VK_INSERT:
-            return 0x52;
-        case VK_DELETE:
-            return 0x53;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace dravik
 
+// Input events go through the layer's input path (key states, scan codes) at once.
 void DvTestQueueKey(UINT virtualKey, bool down, HWND window) {
     Queue([=] {
-        // Repeat count 1, the scan code in bits 16-23; a release also sets the previous-state
-        // and transition bits.
-        LPARAM lParam = 1 | static_cast<LPARAM>(dravik::ScanCodeOfVirtualKey(virtualKey) << 16);
-        if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
-        PostMessageA(DefaultTarget(window), down ? WM_KEYDOWN : WM_KEYUP, virtualKey, lParam);
+        dvtest::InjectKey(DefaultTarget(window), virtualKey, down);
+        dvplatform::DeliverInputEvents();
     });
 }
 
 void DvTestQueueMouse(UINT message, int x, int y, WPARAM keys, HWND window) {
-    Queue([=] { PostMessageA(DefaultTarget(window), message, keys, MAKELPARAM(x, y)); });
+    Queue([=] {
+        dvtest::InjectMouse(DefaultTarget(window), message, x, y, keys);
+        dvplatform::DeliverInputEvents();
+    });
 }
 
 void DvTestQueueFocus(bool active, HWND window) {
     Queue([=] {
-        PostMessageA(DefaultTarget(window), WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+        dvtest::InjectFocus(DefaultTarget(window), active);
+        dvplatform::DeliverInputEvents();
     });
 }
 
 void DvTestQueueClose(HWND window) {
-    Queue([=] { PostMessageA(DefaultTarget(window), WM_CLOSE, 0, 0); });
+    Queue([=] {
+        dvtest::InjectClose(DefaultTarget(window));
+        dvplatform::DeliverInputEvents();
+    });
 }
 
 void DvTestQueueMenuCommand(UINT id, HWND window) {

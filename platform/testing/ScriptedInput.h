@@ -14,7 +14,7 @@ DRAVIK_PLATFORM_API void DvTestQueueKey(UINT virtualKey, bool down, HWND window 
 // A mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...) at client coordinates.
 DRAVIK_PLATFORM_API void DvTestQueueMouse(UINT message, int x, int y, WPARAM keys = 0,
                                           HWND window = nullptr);
-// Focus gained or lost: WM_ACTIVATE (WA_ACTIVE or WA_INACTIVE).
+// Focus gained or lost (WM_ACTIVATE is sent, as the display reports it).
 DRAVIK_PLATFORM_API void DvTestQueueFocus(bool active, HWND window = nullptr);
 // The close button: WM_CLOSE.
 DRAVIK_PLATFORM_API void DvTestQueueClose(HWND window = nullptr);
@@ -46,6 +46,4 @@ namespace dravik {
 // The message pump calls this when no posted message waits: it delivers the next scripted
 // event and returns true, or returns false when the script is empty.
 DRAVIK_PLATFORM_API bool DeliverScriptedEvent();
-// Scan code of a virtual key on a standard keyboard (set 1), 0 when it has none.
-DRAVIK_PLATFORM_API UINT ScanCodeOfVirtualKey(UINT virtualKey);
 }  // namespace dravik

@@ -13,8 +13,9 @@
 
 #include <dravik_resources.h>
 
-#include "win32/Menus.h"
+#include "backend/Backend.h"
 #include "win32/Resources.h"
+#include "win32/WindowTable.h"
 
 namespace dravik {
 namespace {
@@ -210,18 +211,15 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
             {control.className, control.text, control.id, control.style, rect, icon});
     }
 
-    // The template places the dialog in dialog units from the owner's client origin, which
-    // lies below the owner's menu bar; window frames are the display's, outside these sizes.
+    // The template places the dialog in dialog units from the owner's client origin; window
+    // frames are the display's, outside these sizes.
     const RECT frame = DialogUnitsToPixels(resource->fontName, resource->x, resource->y,
                                            resource->cx, resource->cy);
     const DWORD style = (resource->style | WS_POPUP) & ~WS_VISIBLE;
     state->ownerArea = frame;
     POINT origin{0, 0};
-    RECT ownerRect{};
-    if (owner && GetWindowRect(owner, &ownerRect)) {
-        origin.x = ownerRect.left;
-        origin.y = ownerRect.top + (WindowHasMenu(owner) ? kMenuBarHeight : 0);
-    }
+    if (const dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(owner))
+        origin = dvplatform::ClientOriginOf(*record);
     g_creating = state.get();
     HWND dialog =
         CreateWindowExA(0, kDialogClass, resource->caption.c_str(), style, origin.x + frame.left,
@@ -238,12 +236,20 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     }
     state->info.window = dialog;
     ModalStack().push_back(dialog);
+    // The owner takes no input of its own while the dialog is open (it still gets messages).
+    bool ownerWasEnabled = false;
+    if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(owner)) {
+        ownerWasEnabled = record->enabled;
+        record->enabled = false;
+    }
 
     if (proc) proc(dialog, WM_INITDIALOG, 0, param);
     if (!state->ended) {
         ShowWindow(dialog, SW_SHOW);
         UpdateWindow(dialog);
     }
+    if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(dialog))
+        dvplatform::CurrentBackend().BeginModal(*record);
     if (!state->ended && !OpenCallbacks().empty()) {
         auto callback = std::move(OpenCallbacks().front());
         OpenCallbacks().pop_front();
@@ -253,6 +259,10 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
 
     const INT_PTR result = state->result;
     ModalStack().pop_back();
+    if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(dialog))
+        dvplatform::CurrentBackend().EndModal(*record);
+    if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(owner))
+        record->enabled = record->enabled || ownerWasEnabled;
     DestroyWindow(dialog);
     OpenDialogs().erase(dialog);
     // The owner repaints what the dialog covered, so a WM_PAINT is pending now.

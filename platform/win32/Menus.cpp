@@ -2,21 +2,17 @@
 #include "win32/Menus.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "win32/Resources.h"
+#include "backend/Backend.h"
+#include "win32/WindowTable.h"
 
 namespace dravik {
 namespace {
 
 std::set<MenuObject*>& LiveMenus() {
     static std::set<MenuObject*> menus;
-    return menus;
-}
-
-std::map<HWND, HMENU>& WindowMenus() {
-    static std::map<HWND, HMENU> menus;
     return menus;
 }
 
@@ -50,6 +46,33 @@ int TextWidth(const std::string& text) {
                    std::count_if(text.begin(), text.end(), [](char c) { return c != '&'; }));
 }
 
+// A top-level window created without a menu gets its class menu; a destroyed window takes
+// its menu with it, as on the original platform.
+void OnWindowCreating(dvplatform::WindowRecord& record) {
+    if (record.IsChild() || record.menu || !record.windowClass) return;
+    const dvplatform::WindowClass& windowClass = *record.windowClass;
+    HMENU menu = nullptr;
+    if (windowClass.menuId)
+        menu = LoadMenuA(windowClass.instance, MAKEINTRESOURCEA(windowClass.menuId));
+    else if (windowClass.hasMenuName)
+        menu = LoadMenuA(windowClass.instance, windowClass.menuName.c_str());
+    record.menu = menu;
+    if (menu) g_lastMenuWindow = record.handle;
+}
+
+void OnWindowDestroyed(dvplatform::WindowRecord& record) {
+    if (record.IsChild() || !record.menu) return;
+    const HMENU menu = record.menu;
+    record.menu = nullptr;
+    DestroyMenu(menu);
+}
+
+[[maybe_unused]] const bool hooked = [] {
+    dvplatform::AddWindowCreatingHook(OnWindowCreating);
+    dvplatform::AddWindowDestroyedHook(OnWindowDestroyed);
+    return true;
+}();
+
 }  // namespace
 
 MenuObject* FindMenuObject(HMENU menu) {
@@ -58,29 +81,22 @@ MenuObject* FindMenuObject(HMENU menu) {
 }
 
 void AttachMenu(HWND window, HMENU menu) {
-    if (!window || !FindMenuObject(menu)) return;
-    WindowMenus()[window] = menu;
-    g_lastMenuWindow = window;
-}
-
-void DestroyWindowMenu(HWND window) {
-    auto found = WindowMenus().find(window);
-    if (found == WindowMenus().end()) return;
-    const HMENU menu = found->second;
-    WindowMenus().erase(found);
-    DestroyMenu(menu);
+    dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
+    if (!record || record->IsChild() || (menu && !FindMenuObject(menu))) return;
+    record->menu = menu;
+    if (menu) g_lastMenuWindow = window;
 }
 
 HWND LastWindowWithMenu() {
     if (WindowHasMenu(g_lastMenuWindow)) return g_lastMenuWindow;
-    for (const auto& [window, menu] : WindowMenus())
-        if (FindMenuObject(menu)) return window;
+    for (HWND window : dvplatform::AllWindows())
+        if (WindowHasMenu(window)) return window;
     return nullptr;
 }
 
 bool WindowHasMenu(HWND window) {
-    auto found = WindowMenus().find(window);
-    return found != WindowMenus().end() && FindMenuObject(found->second);
+    const dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
+    return record && record->HasMenuBar() && FindMenuObject(record->menu);
 }
 
 const MenuObject::Item* FindMenuCommand(const MenuObject& menu, UINT id) {
@@ -95,6 +111,9 @@ const MenuObject::Item* FindMenuCommand(const MenuObject& menu, UINT id) {
 }
 
 bool ChooseMenuCommand(HWND window, UINT id) {
+    // A disabled window (the owner of an open modal dialog) takes no menu choice.
+    const dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
+    if (!record || !record->enabled) return false;
     const HMENU bar = GetMenu(window);
     MenuObject* menu = FindMenuObject(bar);
     if (!menu) return false;
@@ -120,7 +139,8 @@ bool ChooseMenuCommand(HWND window, UINT id) {
             for (const MenuObject::Item& entry : barItem.popup->items)
                 width = std::max(width, TextWidth(entry.text));
             covered.right = left + width + 32;
-            covered.bottom = static_cast<LONG>(barItem.popup->items.size()) * kMenuBarHeight + 4;
+            covered.bottom =
+                static_cast<LONG>(barItem.popup->items.size()) * dvplatform::MenuBarHeight() + 4;
         }
         SendMessageA(window, WM_MENUSELECT, MAKEWPARAM(id, item->flags),
                      reinterpret_cast<LPARAM>(barItem.popup ? Handle(barItem.popup) : bar));
@@ -160,19 +180,23 @@ BOOL WINAPI DestroyMenu(HMENU menu) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
-    for (auto it = WindowMenus().begin(); it != WindowMenus().end();)
-        it = it->second == menu ? WindowMenus().erase(it) : std::next(it);
+    // A window whose menu is destroyed is left without one.
+    for (HWND window : dvplatform::AllWindows()) {
+        dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
+        if (record && !record->IsChild() && record->menu == menu) record->menu = nullptr;
+    }
     Destroy(object);
     return TRUE;
 }
 
 HMENU WINAPI GetMenu(HWND window) {
-    auto found = WindowMenus().find(window);
-    return found != WindowMenus().end() && IsWindow(window) ? found->second : nullptr;
+    const dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
+    return record && !record->IsChild() ? record->menu : nullptr;
 }
 
 BOOL WINAPI SetMenu(HWND window, HMENU menu) {
-    if (!IsWindow(window)) {
+    dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
+    if (!record || record->IsChild()) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -180,14 +204,12 @@ BOOL WINAPI SetMenu(HWND window, HMENU menu) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
-    // The previous menu is not destroyed (the caller still owns it).
-    if (menu)
-        AttachMenu(window, menu);
-    else
-        WindowMenus().erase(window);
-    // The frame changed: the client area gains or loses the bar.
-    SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // The previous menu is not destroyed (the caller still owns it). The frame changed: the
+    // client area gains or loses the bar.
+    AttachMenu(window, menu);
+    dvplatform::UpdateClientArea(window, true);
+    if (dvplatform::WindowRecord* changed = dvplatform::FindWindowRecord(window))
+        dvplatform::CurrentBackend().WindowChanged(*changed);
     return TRUE;
 }
 

@@ -1,0 +1,307 @@
+// The Win32 sample host run headless through WinMain, its input scripted ahead; its frames are
+// compared with frames drawn directly through the engine.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Dravik_API.h"
+#include "PlatformTesting.h"
+#include "ScriptedInput.h"
+#include "resource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Pixels = dvtest::ClientImage;
+
+Pixels ClientPixels(HWND window) {
+    return dvtest::ReadClientPixels(window);
+}
+
+// Rows 0 .. height - 1 of two client areas, which both start at the picture's top row.
+bool SameTopRows(const Pixels& a, const Pixels& b, int height) {
+    if (a.width != b.width || a.height < height || b.height < height) return false;
+    const size_t count = size_t(a.width) * height;
+    return std::equal(a.pixels.begin(), a.pixels.begin() + count, b.pixels.begin());
+}
+
+// The frames the host should show, drawn by an engine of our own on a window of our own from
+// the same picture files.
+class ReferenceEngine {
+  public:
+    ReferenceEngine() {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = DvProgramInstance();
+        windowClass.lpszClassName = "HostTestReference";
+        RegisterClassExA(&windowClass);
+        m_window = CreateWindowExA(0, "HostTestReference", "reference", WS_OVERLAPPEDWINDOW, 0, 0,
+                                   640, 480, nullptr, nullptr, DvProgramInstance(), nullptr);
+        _ENGINE record{};
+        record.hWnd = m_window;
+        record.screenWidth = 640;
+        record.screenHeight = 480;
+        record.bitsPerPixel = 16;
+        record.maxSprites = 10;
+        record.maxSurfaces = 5;
+        m_engine.DV_CreateEngine(&record, nullptr);
+        Add(m_engine.DV_LoadBmp("image\\a.bmp", false, true, 16, nullptr));
+        Add(m_engine.DV_LoadBmp("image\\벨마로.bmp", false, true, 16, nullptr));
+        Add(m_engine.DV_LoadJpg("image\\et.jpg", false, true, 16, nullptr));
+    }
+    ~ReferenceEngine() { DestroyWindow(m_window); }
+
+    Pixels Frame(unsigned char level) {
+        m_engine.DV_ClearSurface(0);
+        m_engine.DV_Blt(POINT{0, 0}, 0, 0);
+        int faded[2] = {0, 1};
+        m_engine.DV_EffectBlt(POINT{0, 0}, faded, level, 1);
+        int blended[2] = {0, 2};
+        m_engine.DV_EffectBlt(POINT{300, 0}, blended, level, 0);
+        m_engine.DV_Flip(0, 0, 0);
+        return ClientPixels(m_window);
+    }
+    int SpriteCount() { return m_engine.DV_GetSpriteCount(); }
+
+  private:
+    void Add(LONG result) {
+        if (result != 1) return;
+        _IMAGEDATA* image = m_engine.DV_GetLoadedImageData();
+        m_engine.DV_AddSprite(image->width, image->height, image->pixels, nullptr, true);
+    }
+
+    HWND m_window = nullptr;
+    CDravik m_engine;
+};
+
+// Runs each test in a fresh folder of its own, with the host's state as at program start.
+class HostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_previous = fs::current_path();
+        char pattern[] = "/tmp/dravik_host_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        fs::current_path(m_folder);
+        dvtest::ResetPlatform();
+        ResetHost();
+    }
+    void TearDown() override {
+        ResetHost();
+        dvtest::ResetPlatform();
+        fs::current_path(m_previous);
+        fs::remove_all(m_folder);
+    }
+
+    static void ResetHost() {
+        delete g_engine;  // the host keeps its engine for the process; each test starts anew
+        g_engine = nullptr;
+        g_instance = nullptr;
+        g_title[0] = g_className[0] = '\0';
+        g_ready = 0;
+        g_level = 0;
+    }
+
+    void CopyPictures(const std::vector<std::string>& names) {
+        fs::create_directory(m_folder / "image");
+        for (const std::string& name : names)
+            fs::copy_file(fs::path(DRAVIK_SAMPLE_IMAGES) / name, m_folder / "image" / name);
+    }
+
+    static HWND MainWindow() { return g_engine ? g_engine->DV_EngGethWnd() : nullptr; }
+
+    static int RunHost() { return WinMain(DvProgramInstance(), nullptr, nullptr, SW_SHOWDEFAULT); }
+
+    fs::path m_previous;
+    fs::path m_folder;
+};
+
+const std::vector<std::string> kAllPictures = {"a.bmp", "벨마로.bmp", "et.jpg"};
+
+struct PictureCase {
+    const char* name;
+    std::vector<std::string> pictures;  // empty: no image folder at all
+    int sprites;
+};
+
+class HostFrames : public HostTest, public ::testing::WithParamInterface<PictureCase> {};
+
+// Every frame equals the engine's own frame at the level before the increment; a missing
+// picture moves the later pictures down to the lower sprite indexes in both.
+TEST_P(HostFrames, MatchTheEngineDrawnDirectly) {
+    const PictureCase& c = GetParam();
+    if (!c.pictures.empty()) CopyPictures(c.pictures);
+    constexpr int kFrames = 3;
+    std::vector<Pixels> shown;
+    std::vector<int> levels;
+    // The first message; the loop repeats it while nothing else comes.
+    DvTestQueueMouse(WM_MOUSEMOVE, 10, 10);
+    for (int i = 0; i < kFrames; ++i)
+        DvTestQueueCallback([&] {
+            shown.push_back(ClientPixels(MainWindow()));
+            levels.push_back(g_level);
+        });
+    DvTestQueueClose();
+
+    EXPECT_EQ(RunHost(), 0);
+    ASSERT_EQ(shown.size(), size_t(kFrames));
+    EXPECT_EQ(g_engine->DV_GetSpriteCount(), c.sprites);
+    ReferenceEngine reference;
+    EXPECT_EQ(reference.SpriteCount(), c.sprites);
+    for (int i = 0; i < kFrames; ++i) {
+        if (i > 0) EXPECT_EQ(levels[i], levels[i - 1] + 1) << "one frame between two events";
+        const Pixels expected = reference.Frame(static_cast<unsigned char>((levels[i] + 31) % 32));
+        EXPECT_EQ(shown[i].width, 640);
+        EXPECT_EQ(shown[i].height, 460);  // 480 less the menu bar
+        EXPECT_TRUE(SameTopRows(shown[i], expected, shown[i].height)) << "frame " << i;
+    }
+    if (c.pictures.empty()) {
+        for (uint32_t p : shown.back().pixels) ASSERT_EQ(p, 0u) << "a cleared frame";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, HostFrames,
+                         ::testing::Values(PictureCase{"All", kAllPictures, 3},
+                                           PictureCase{"WithoutABmp", {"벨마로.bmp", "et.jpg"}, 2},
+                                           PictureCase{"NoImageFolder", {}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostTest, LevelWrapsFrom31To0) {
+    CopyPictures(kAllPictures);
+    constexpr int kFrames = 34;
+    std::vector<Pixels> shown;
+    std::vector<int> levels;
+    DvTestQueueMouse(WM_MOUSEMOVE, 10, 10);
+    for (int i = 0; i < kFrames; ++i)
+        DvTestQueueCallback([&] {
+            shown.push_back(ClientPixels(MainWindow()));
+            levels.push_back(g_level);
+        });
+    DvTestQueueClose();
+    EXPECT_EQ(RunHost(), 0);
+    ASSERT_EQ(shown.size(), size_t(kFrames));
+
+    // Each capture shows the frame drawn at the level before the one the host holds now.
+    ReferenceEngine reference;
+    int wraps = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        ASSERT_LE(levels[i], 31);
+        if (i > 0) {
+            EXPECT_EQ(levels[i], (levels[i - 1] + 1) % 32) << i;
+            wraps += levels[i] == 1;  // the frame just shown was drawn at level 0 again
+        }
+        const auto drawn = static_cast<unsigned char>((levels[i] + 31) % 32);
+        EXPECT_TRUE(SameTopRows(shown[i], reference.Frame(drawn), 460)) << "level " << int(drawn);
+    }
+    EXPECT_GE(wraps, 1);
+}
+
+// The About box opens from the menu, the main window keeps drawing while it is open, OK closes
+// it, and the loop goes on with the repaint, not with the command that opened the box.
+TEST_F(HostTest, AboutBoxOpensAnimatesAndClosesWithOk) {
+    CopyPictures(kAllPictures);
+    int opened = 0;
+    HWND dialog = nullptr;
+    int levelAtOpen = -1, levelWhileOpen = -1, levelAfterClose = -1, levelLater = -1;
+    HWND activeAfterClose = reinterpret_cast<HWND>(1);
+    DvTestOnDialogOpen([&](HWND d) {
+        ++opened;
+        dialog = d;
+        levelAtOpen = g_level;
+    });
+    DvTestOnDialogOpen([&](HWND) { ++opened; });  // a second opening would run this
+    DvTestQueueMouse(WM_MOUSEMOVE, 10, 10);
+    DvTestQueueMenuCommand(IDM_ABOUT);
+    for (int i = 0; i < 3; ++i) DvTestQueueIdle();
+    DvTestQueueCallback([&] {
+        levelWhileOpen = g_level;
+        EXPECT_EQ(DvTestActiveDialog(), dialog);
+        EXPECT_FALSE(DvTestChooseMenuItem(MainWindow(), IDM_ABOUT)) << "the owner is disabled";
+    });
+    DvTestQueueDialogButton(IDOK);
+    DvTestQueueCallback([&] {
+        activeAfterClose = DvTestActiveDialog();
+        levelAfterClose = g_level;
+    });
+    for (int i = 0; i < 3; ++i) DvTestQueueIdle();
+    DvTestQueueCallback([&] { levelLater = g_level; });
+    DvTestQueueClose();
+
+    EXPECT_EQ(RunHost(), 0);
+    EXPECT_EQ(opened, 1);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(activeAfterClose, nullptr);
+    EXPECT_NE(levelWhileOpen, levelAtOpen) << "the owner draws while the dialog is open";
+    EXPECT_NE(levelLater, levelAfterClose) << "frames go on after the dialog";
+}
+
+// Commands and WM_DESTROY draw no frame themselves; every other message draws one.
+TEST_F(HostTest, CommandsAndDestroyDrawNoFrame) {
+    CopyPictures(kAllPictures);
+    LoadStringA(DvProgramInstance(), IDS_APP_TITLE, g_title, MAX_LOADSTRING);
+    LoadStringA(DvProgramInstance(), IDC_DRAVIK_API, g_className, MAX_LOADSTRING);
+    RegisterWindowClass(DvProgramInstance());
+    ASSERT_TRUE(InitWindowAndEngine(DvProgramInstance(), SW_SHOW));
+    g_ready = 1;
+    HWND window = MainWindow();
+    ASSERT_NE(window, nullptr);
+
+    WndProc(window, WM_MOUSEMOVE, 0, 0);
+    WndProc(window, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(g_level, 2);
+    EXPECT_EQ(WndProc(window, WM_COMMAND, 999, 0), 0);
+    EXPECT_EQ(g_level, 2);
+    int levelInDialog = -1;
+    DvTestOnDialogOpen([&](HWND dialog) {
+        levelInDialog = g_level;
+        EXPECT_TRUE(EndDialog(dialog, IDOK));
+    });
+    EXPECT_EQ(WndProc(window, WM_COMMAND, IDM_ABOUT, 0), 0);
+    EXPECT_EQ(levelInDialog, 2);
+    EXPECT_EQ(g_level, 2);
+
+    EXPECT_EQ(WndProc(window, WM_DESTROY, 0, 0), 0);
+    EXPECT_EQ(g_level, 2);
+    MSG message{};
+    for (int i = 0; i < 100 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (message.message == WM_QUIT) break;
+        DispatchMessageA(&message);
+    }
+    EXPECT_EQ(message.message, UINT(WM_QUIT));
+    EXPECT_EQ(message.wParam, 0u);
+
+    // Exit destroys the window; WinMain would then see the quit message.
+    EXPECT_EQ(WndProc(window, WM_COMMAND, IDM_EXIT, 0), 0);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(HostTest, WindowClassTitleAndMenuComeFromTheResources) {
+    DvTestQueueMouse(WM_MOUSEMOVE, 10, 10);
+    std::string title;
+    HMENU menu = nullptr;
+    RECT client{};
+    DvTestQueueCallback([&] {
+        char text[200] = {};
+        GetWindowTextA(MainWindow(), text, sizeof text);
+        title = text;
+        menu = GetMenu(MainWindow());
+        GetClientRect(MainWindow(), &client);
+    });
+    DvTestQueueMenuCommand(IDM_EXIT);
+    EXPECT_EQ(RunHost(), 0);
+    EXPECT_EQ(title, "WelCome To Dravik World! (드라빅 엔진에 오신걸 환영합니다!)");
+    EXPECT_STREQ(g_className, "DRAVIK_API");
+    EXPECT_NE(menu, nullptr);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 460);
+}
+
+}  // namespace
