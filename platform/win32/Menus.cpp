@@ -2,10 +2,11 @@
 #include "win32/Menus.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
-#include "win32/Resources.h"
 #include "backend/Backend.h"
+#include "win32/Resources.h"
 #include "win32/WindowTable.h"
 
 namespace dravik {
@@ -13,6 +14,11 @@ namespace {
 
 std::set<MenuObject*>& LiveMenus() {
     static std::set<MenuObject*> menus;
+    return menus;
+}
+
+std::map<HWND, HMENU>& WindowMenus() {
+    static std::map<HWND, HMENU> menus;
     return menus;
 }
 
@@ -47,24 +53,21 @@ int TextWidth(const std::string& text) {
 }
 
 // A top-level window created without a menu gets its class menu; a destroyed window takes
-// its menu with it, as on the original platform.
+// its menu with it, as on the original platform. (The window layer may have done either
+// already; both steps are idempotent.)
 void OnWindowCreating(dvplatform::WindowRecord& record) {
-    if (record.IsChild() || record.menu || !record.windowClass) return;
+    if (record.IsChild() || !record.windowClass) return;
     const dvplatform::WindowClass& windowClass = *record.windowClass;
-    HMENU menu = nullptr;
-    if (windowClass.menuId)
-        menu = LoadMenuA(windowClass.instance, MAKEINTRESOURCEA(windowClass.menuId));
-    else if (windowClass.hasMenuName)
-        menu = LoadMenuA(windowClass.instance, windowClass.menuName.c_str());
-    record.menu = menu;
-    if (menu) g_lastMenuWindow = record.handle;
+    if (!record.menu && windowClass.menuId)
+        record.menu = LoadMenuA(windowClass.instance, MAKEINTRESOURCEA(windowClass.menuId));
+    else if (!record.menu && windowClass.hasMenuName)
+        record.menu = LoadMenuA(windowClass.instance, windowClass.menuName.c_str());
+    if (record.menu) AttachMenu(record.handle, record.menu);
 }
 
 void OnWindowDestroyed(dvplatform::WindowRecord& record) {
-    if (record.IsChild() || !record.menu) return;
-    const HMENU menu = record.menu;
+    DestroyWindowMenu(record.handle);
     record.menu = nullptr;
-    DestroyMenu(menu);
 }
 
 [[maybe_unused]] const bool hooked = [] {
@@ -81,22 +84,29 @@ MenuObject* FindMenuObject(HMENU menu) {
 }
 
 void AttachMenu(HWND window, HMENU menu) {
-    dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
-    if (!record || record->IsChild() || (menu && !FindMenuObject(menu))) return;
-    record->menu = menu;
-    if (menu) g_lastMenuWindow = window;
+    if (!window || !FindMenuObject(menu)) return;
+    WindowMenus()[window] = menu;
+    g_lastMenuWindow = window;
+}
+
+void DestroyWindowMenu(HWND window) {
+    auto found = WindowMenus().find(window);
+    if (found == WindowMenus().end()) return;
+    const HMENU menu = found->second;
+    WindowMenus().erase(found);
+    DestroyMenu(menu);
 }
 
 HWND LastWindowWithMenu() {
     if (WindowHasMenu(g_lastMenuWindow)) return g_lastMenuWindow;
-    for (HWND window : dvplatform::AllWindows())
-        if (WindowHasMenu(window)) return window;
+    for (const auto& [window, menu] : WindowMenus())
+        if (FindMenuObject(menu)) return window;
     return nullptr;
 }
 
 bool WindowHasMenu(HWND window) {
-    const dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
-    return record && record->HasMenuBar() && FindMenuObject(record->menu);
+    auto found = WindowMenus().find(window);
+    return found != WindowMenus().end() && FindMenuObject(found->second);
 }
 
 const MenuObject::Item* FindMenuCommand(const MenuObject& menu, UINT id) {
@@ -181,22 +191,26 @@ BOOL WINAPI DestroyMenu(HMENU menu) {
         return FALSE;
     }
     // A window whose menu is destroyed is left without one.
-    for (HWND window : dvplatform::AllWindows()) {
-        dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
-        if (record && !record->IsChild() && record->menu == menu) record->menu = nullptr;
+    for (auto it = WindowMenus().begin(); it != WindowMenus().end();) {
+        if (it->second != menu) {
+            ++it;
+            continue;
+        }
+        if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(it->first))
+            record->menu = nullptr;
+        it = WindowMenus().erase(it);
     }
     Destroy(object);
     return TRUE;
 }
 
 HMENU WINAPI GetMenu(HWND window) {
-    const dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
-    return record && !record->IsChild() ? record->menu : nullptr;
+    auto found = WindowMenus().find(window);
+    return found != WindowMenus().end() && IsWindow(window) ? found->second : nullptr;
 }
 
 BOOL WINAPI SetMenu(HWND window, HMENU menu) {
-    dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
-    if (!record || record->IsChild()) {
+    if (!IsWindow(window)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -204,9 +218,18 @@ BOOL WINAPI SetMenu(HWND window, HMENU menu) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
-    // The previous menu is not destroyed (the caller still owns it). The frame changed: the
-    // client area gains or loses the bar.
-    AttachMenu(window, menu);
+    dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
+    if (record->IsChild()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    // The previous menu is not destroyed (the caller still owns it).
+    record->menu = menu;
+    if (menu)
+        AttachMenu(window, menu);
+    else
+        WindowMenus().erase(window);
+    // The frame changed: the client area gains or loses the bar.
     dvplatform::UpdateClientArea(window, true);
     if (dvplatform::WindowRecord* changed = dvplatform::FindWindowRecord(window))
         dvplatform::CurrentBackend().WindowChanged(*changed);

@@ -21,10 +21,12 @@ struct MenuObject {
 // The menu object of a live HMENU; null for any other value.
 MenuObject* FindMenuObject(HMENU menu);
 
-// Menu bars live in the window table (a top-level record's menu): a window created without a
-// menu gets its class menu, and a destroyed window destroys its menu. AttachMenu sets a
-// window's menu without touching its client area; WindowHasMenu tells whether it has a bar.
+// Menu bars: the window layer calls AttachMenu when it creates a window with a menu (the
+// creation argument, or the class menu of a top-level window) and DestroyWindowMenu when it
+// destroys the window; WindowHasMenu tells it whether to leave room for a bar (a window's
+// record calls it, so it must not ask the record).
 void AttachMenu(HWND window, HMENU menu);
+void DestroyWindowMenu(HWND window);
 bool WindowHasMenu(HWND window);
 // The window most recently given a menu that still has it; null when there is none.
 HWND LastWindowWithMenu();

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "backend/Backend.h"
+#include "testing/ScriptedInput.h"
 #include "win32/Clock.h"
 #include "win32/Input.h"
 #include "win32/Settings.h"
@@ -61,10 +62,18 @@ bool TakePaint(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     return false;
 }
 
+bool NothingPosted() {
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    return g_posted.empty() && !g_quitPosted;
+}
+
 void Pump() {
     CurrentBackend().PumpEvents();
     DeliverInputEvents();
     CheckQuitAfterTime();
+    // Scripted input (tests, unattended runs) comes one event at a time, when the program
+    // has dealt with everything posted before.
+    if (NothingPosted()) dravik::DeliverScriptedEvent();
 }
 
 }  // namespace
@@ -97,6 +106,7 @@ bool FindMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
 }
 
 bool WaitForMessage(HWND window, UINT filterMin, UINT filterMax) {
+    if (DvTestScriptLength() > 0) return true;  // the next pump delivers the next event
     uint64_t due = 0;
     bool hasDue = NextTimerDue(window, filterMin, filterMax, &due);
     uint64_t quitDue = 0;

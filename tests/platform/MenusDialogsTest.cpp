@@ -63,6 +63,7 @@ class MenusDialogs : public ::testing::Test {
         m_window = CreateWindowExA(0, "MenuTestWindow", "menu test", WS_OVERLAPPEDWINDOW, 0, 0, 640,
                                    480, nullptr, nullptr, Module(), nullptr);
         ASSERT_NE(m_window, nullptr);
+        ShowWindow(m_window, SW_SHOW);
         Drain();
         m_log.clear();
     }
