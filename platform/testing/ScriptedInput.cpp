@@ -10,6 +10,7 @@
 #include "win32/Input.h"
 #include "win32/Menus.h"
 #include "win32/Settings.h"
+#include "win32/WindowTable.h"
 
 namespace {
 
@@ -23,7 +24,10 @@ std::deque<ScriptedEvent>& Script() {
 }
 
 [[maybe_unused]] const bool resetHooked = [] {
-    dvplatform::AddResetHook(DvTestClearScript);
+    dvplatform::AddResetHook([] {
+        DvTestClearScript();
+        dravik::ResetUnattendedPointer();
+    });
     return true;
 }();
 
@@ -41,12 +45,36 @@ void Queue(std::function<void()> deliver) {
 
 namespace dravik {
 
+// In an unattended run (DRAVIK_QUIT_AFTER_FRAMES, DRAVIK_QUIT_AFTER_MS or DRAVIK_SCREENSHOT
+// set) the headless display's pointer rests on the first top-level window once it is shown,
+// so the program gets the WM_MOUSEMOVE that a pointer over a new window gives.
+bool g_pointerPlaced = false;
+
+bool PlaceUnattendedPointer() {
+    const dvplatform::Settings& settings = dvplatform::CurrentSettings();
+    const bool unattended =
+        settings.quitAfterFrames > 0 || settings.quitAfterMs > 0 || !settings.screenshot.empty();
+    if (g_pointerPlaced || !unattended || dvtest::BackendName() != "headless") return false;
+    const HWND window = dvplatform::FirstTopLevelWindow();
+    RECT client{};
+    if (!window || !IsWindowVisible(window) || !GetClientRect(window, &client)) return false;
+    g_pointerPlaced = true;
+    dvtest::InjectMouse(window, WM_MOUSEMOVE, client.right / 2, client.bottom / 2);
+    dvplatform::DeliverInputEvents();
+    return true;
+}
+
 bool DeliverScriptedEvent() {
+    if (PlaceUnattendedPointer()) return true;
     if (Script().empty()) return false;
     ScriptedEvent event = std::move(Script().front());
     Script().pop_front();
     event.deliver();
     return true;
+}
+
+void ResetUnattendedPointer() {
+    g_pointerPlaced = false;
 }
 
 }  // namespace dravik

@@ -45,5 +45,8 @@ DRAVIK_PLATFORM_API void DvTestOnDialogOpen(std::function<void(HWND dialog)> cal
 namespace dravik {
 // The message pump calls this when no posted message waits: it delivers the next scripted
 // event and returns true, or returns false when the script is empty.
+// In an unattended run it first rests the headless pointer on the first top-level window
+// once that is shown (one WM_MOUSEMOVE), as a pointer over a new window would.
 DRAVIK_PLATFORM_API bool DeliverScriptedEvent();
+DRAVIK_PLATFORM_API void ResetUnattendedPointer();
 }  // namespace dravik

@@ -112,8 +112,9 @@ void WriteScreenshot(WindowRecord& record) {
 void DestroyTree(HWND window) {
     WindowRecord* record = FindWindowRecord(window);
     if (record == nullptr || record->destroying) return;
-    record->destroying = true;
+    // Whether this is the first top-level window, asked before it counts as destroying.
     const bool first = window == FirstTopLevelWindow();
+    record->destroying = true;
     if (g_active == window) g_active = nullptr;
     if (g_focus == window || IsDescendant(g_focus, window)) g_focus = nullptr;
     ForgetWindow(window);

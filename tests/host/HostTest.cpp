@@ -175,7 +175,9 @@ TEST_P(HostFrames, MatchTheEngineDrawnDirectly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HostFrames,
-                         ::testing::Values(PictureCase{"NoImageFolder", {}, 0}),
+                         ::testing::Values(PictureCase{"All", kAllPictures, 3},
+                                           PictureCase{"WithoutABmp", {"벨마로.bmp", "et.jpg"}, 2},
+                                           PictureCase{"NoImageFolder", {}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostTest, LevelWrapsFrom31To0) {
