@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "win32/Menus.h"
 #include "win32/MessageQueue.h"
 #include "win32/WindowTable.h"
 
@@ -103,8 +104,16 @@ void Deliver(const InputEvent& event) {
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         case InputEvent::Kind::kCommand:
+            // A command of the window's menu goes through the menu's choice (menu-loop
+            // messages, the closed pop-up's area invalidated; refused while the window is
+            // disabled or the item grayed); any other command is posted.
             if (FindWindowRecord(event.window) != nullptr) {
-                PostToQueue(MSG{event.window, WM_COMMAND, event.commandId, 0, 0, {}}, false);
+                const dravik::MenuObject* menu = dravik::FindMenuObject(GetMenu(event.window));
+                if (menu && dravik::FindMenuCommand(*menu, event.commandId)) {
+                    dravik::ChooseMenuCommand(event.window, event.commandId);
+                } else {
+                    PostToQueue(MSG{event.window, WM_COMMAND, event.commandId, 0, 0, {}}, false);
+                }
             }
             break;
     }

@@ -9,6 +9,7 @@
 
 #include "PlatformTesting.h"
 #include "ScriptedInput.h"
+#include "win32/Input.h"
 
 namespace {
 
@@ -130,6 +131,27 @@ TEST_F(MenusDialogs, ChoosingAnItemPostsItsCommandAndLeavesARepaint) {
         EXPECT_FALSE(DvTestChooseMenuItem(m_window, c.id)) << c.why;
     }
     EXPECT_TRUE(Drain().empty());
+}
+
+// A display's menu choice (an input event) is chosen like the hook's; a command that is no
+// item of the menu (a toolbar's) is only posted.
+TEST_F(MenusDialogs, DisplayCommandsGoThroughTheMenu) {
+    struct Case {
+        UINT id;
+        bool repaint;
+    };
+    for (const Case& c : {Case{kOpen, true}, Case{777, false}}) {
+        dvplatform::InputEvent event;
+        event.kind = dvplatform::InputEvent::Kind::kCommand;
+        event.window = m_window;
+        event.commandId = c.id;
+        dvplatform::QueueInputEvent(event);
+        const std::vector<MSG> taken = Drain();
+        ASSERT_GE(taken.size(), 1u) << c.id;
+        EXPECT_EQ(taken[0].message, UINT(WM_COMMAND)) << c.id;
+        EXPECT_EQ(LOWORD(taken[0].wParam), c.id);
+        EXPECT_EQ(taken.size() == 2 && taken[1].message == WM_PAINT, c.repaint) << c.id;
+    }
 }
 
 INT_PTR CALLBACK ClosingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
