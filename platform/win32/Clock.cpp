@@ -1,6 +1,8 @@
 // GetTickCount and Sleep over the layer's clock.
 #include "win32/Clock.h"
 
+#include "win32/Settings.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -43,6 +45,7 @@ namespace dvtest {
 void InstallTestClock(DWORD start) {
     dvplatform::g_testNow.store(start);
     dvplatform::g_testClock.store(true);
+    dvplatform::RestartQuitTime();
 }
 
 void SetTestClock(DWORD now) {

@@ -82,6 +82,10 @@ uint64_t SettingsStartMs() {
     return Loaded().startMs;
 }
 
+void RestartQuitTime() {
+    Loaded().startMs = NowMs();
+}
+
 bool QuitAfterTimeDue(uint64_t* due) {
     const State& state = Loaded();
     if (state.settings.quitAfterMs <= 0 || state.quitPosted) return false;

@@ -18,9 +18,10 @@ struct Settings {
 const Settings& CurrentSettings();
 // Reads the environment again and restarts the frame and time counts.
 void ReloadSettings();
-// The layer's clock time (NowMs) when the settings were read; DRAVIK_QUIT_AFTER_MS counts from
-// there.
+// DRAVIK_QUIT_AFTER_MS counts from when the settings were read, or from when a test clock was
+// installed (RestartQuitTime), so that it runs on the clock in use.
 uint64_t SettingsStartMs();
+void RestartQuitTime();
 // Posts WM_CLOSE to the first top-level window once DRAVIK_QUIT_AFTER_MS has passed (called
 // while pumping); the time it will pass, when set and not yet reached.
 void CheckQuitAfterTime();

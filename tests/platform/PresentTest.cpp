@@ -1,6 +1,11 @@
 // Presents onto a window DC: the pixels land in the client store, the test clock moves by its
 // step, and DRAVIK_QUIT_AFTER_FRAMES closes the first window.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "PlatformFixture.h"
 
@@ -10,6 +15,8 @@ class PresentTest : public PlatformTest {
   protected:
     void TearDown() override {
         unsetenv("DRAVIK_QUIT_AFTER_FRAMES");
+        unsetenv("DRAVIK_QUIT_AFTER_MS");
+        unsetenv("DRAVIK_SCREENSHOT");
         PlatformTest::TearDown();
     }
 
@@ -66,6 +73,42 @@ TEST_F(PresentTest, QuitAfterFramesClosesTheFirstWindowOnce) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     ReleaseDC(second, dc);
+}
+
+TEST_F(PresentTest, QuitAfterTimeClosesTheFirstWindowOnTheTestClock) {
+    setenv("DRAVIK_QUIT_AFTER_MS", "500", 1);
+    dvtest::ResetPlatform();
+    ASSERT_NE(RegisterClassExA(&windowClass_), 0);
+    dvtest::InstallTestClock(1000);
+    const HWND window = MakeWindow(4, 4);
+    MSG msg{};
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    // GetMessageA waits for the moment instead of giving up, and the clock jumps there.
+    ASSERT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(msg.hwnd, window);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
+    EXPECT_EQ(GetTickCount(), 1500u);
+    EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), -1);
+}
+
+TEST_F(PresentTest, ScreenshotIsWrittenWhenTheFirstWindowIsDestroyed) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("dravik_screenshot_" + std::to_string(getpid()) + ".png");
+    std::filesystem::remove(file);
+    setenv("DRAVIK_SCREENSHOT", file.c_str(), 1);
+    dvtest::ResetPlatform();
+    ASSERT_NE(RegisterClassExA(&windowClass_), 0);
+    const HWND window = MakeWindow(4, 3);
+    const HDC dc = GetDC(window);
+    Present(dc);
+    ReleaseDC(window, dc);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    DestroyWindow(window);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    char signature[8] = {};
+    std::ifstream(file, std::ios::binary).read(signature, sizeof(signature));
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    std::filesystem::remove(file);
 }
 
 }  // namespace
