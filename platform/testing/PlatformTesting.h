@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// Scripted input, menu choices, dialog buttons and dialog-open callbacks (DvTest...).
+#include "ScriptedInput.h"
+
 namespace dvtest {
 
 // Clears every window (without messages), class, DC, timer, posted message, quit flag,
