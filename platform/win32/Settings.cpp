@@ -52,10 +52,11 @@ State& Loaded() {
 void PostQuitClose() {
     State& state = Loaded();
     if (state.quitPosted) return;
-    const HWND window = FirstTopLevelWindow();
-    if (window == nullptr) return;
+    // Once the moment has come it is spent, even with no window to close, so that nothing
+    // keeps waiting for it.
     state.quitPosted = true;
-    PostMessageA(window, WM_CLOSE, 0, 0);
+    const HWND window = FirstTopLevelWindow();
+    if (window != nullptr) PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
 }  // namespace

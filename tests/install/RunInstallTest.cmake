@@ -32,7 +32,7 @@ run(${CMAKE_COMMAND} -S ${HOST_SOURCE} -B ${WORK_DIR}/cmake-host -G ${GENERATOR}
     -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${prefix}
     "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_EXE_LINKER_FLAGS=${flags}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-host)
-run(${WORK_DIR}/cmake-host/tiny_host)
+run(${WORK_DIR}/cmake-host/tiny_host one "two words")
 
 # The pkg-config files.
 set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
@@ -45,4 +45,4 @@ separate_arguments(pkgFlags UNIX_COMMAND "${pkgFlags}")
 separate_arguments(flagList UNIX_COMMAND "${flags}")
 run(${CXX_COMPILER} -std=c++20 ${flagList} ${HOST_SOURCE}/TinyHost.cpp ${pkgFlags}
     -o ${WORK_DIR}/tiny_host_pc)
-run(${WORK_DIR}/tiny_host_pc)
+run(${WORK_DIR}/tiny_host_pc one "two words")

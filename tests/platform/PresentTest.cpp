@@ -89,6 +89,12 @@ TEST_F(PresentTest, QuitAfterTimeClosesTheFirstWindowOnTheTestClock) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
     EXPECT_EQ(GetTickCount(), 1500u);
     EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), -1);
+
+    // With no window when the moment comes, it passes and nothing waits for it any more.
+    dvtest::ResetPlatform();
+    dvtest::InstallTestClock(0);
+    EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), -1);
+    EXPECT_EQ(GetTickCount(), 500u);
 }
 
 TEST_F(PresentTest, ScreenshotIsWrittenWhenTheFirstWindowIsDestroyed) {

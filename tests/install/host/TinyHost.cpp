@@ -4,6 +4,7 @@
 #include <Dravik.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -19,7 +20,12 @@ int Fail(const char* what) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+    // The test runs the host with the arguments: one "two words"
+    if (instance == nullptr || previous != nullptr || show != SW_SHOWDEFAULT ||
+        std::strcmp(commandLine, "one \"two words\"") != 0) {
+        return Fail("WinMain was called with the wrong arguments");
+    }
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = WindowProc;
