@@ -311,6 +311,45 @@ TEST_F(HostTest, CommandsAndDestroyDrawNoFrame) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+// Messages that reach the host's window procedure, in order (through a subclass).
+std::vector<UINT>* g_seen = nullptr;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_seen) g_seen->push_back(message);
+    return CallWindowProcA(g_hostProc, window, message, wParam, lParam);
+}
+
+// Keys are not translated as accelerators: the key message and the character that
+// TranslateMessage makes of it reach the window procedure, and while nothing else comes the
+// loop dispatches the message it took last again, drawing a frame each time.
+TEST_F(HostTest, KeysReachTheWindowAndTheLastMessageRepeats) {
+    CopyPictures(kAllPictures);
+    std::vector<UINT> seen;
+    int levelBefore = -1, levelAfter = -1;
+    DvTestQueueMouse(WM_MOUSEMOVE, 10, 10);
+    DvTestQueueCallback([&] {
+        g_hostProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            MainWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingProc)));
+        g_seen = &seen;
+    });
+    DvTestQueueKey('A', true);
+    DvTestQueueCallback([&] { levelBefore = g_level; });
+    DvTestQueueIdle();
+    DvTestQueueIdle();
+    DvTestQueueCallback([&] {
+        levelAfter = g_level;
+        g_seen = nullptr;
+    });
+    DvTestQueueClose();
+    EXPECT_EQ(RunHost(), 0);
+    g_seen = nullptr;
+
+    const std::vector<UINT> expected = {WM_MOUSEMOVE, WM_KEYDOWN, WM_CHAR,
+                                        WM_CHAR,      WM_CHAR,    WM_CHAR};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(levelAfter, (levelBefore + 3) % 32);
+}
+
 TEST_F(HostTest, WindowClassTitleAndMenuComeFromTheResources) {
     DvTestQueueMouse(WM_MOUSEMOVE, 10, 10);
     std::string title;
