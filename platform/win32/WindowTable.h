@@ -89,9 +89,12 @@ int MenuBarHeight();
 SIZE ClientSizeOf(const WindowRecord& record);
 // Screen position of a record's client origin.
 POINT ClientOriginOf(const WindowRecord& record);
+// The position WM_MOVE reports: the client origin in screen coordinates for a top-level
+// window, in the parent's client coordinates for a child.
+POINT MovePositionOf(const WindowRecord& record);
 // Re-derives the client area after a change of rectangle, style or menu: resizes the pixel
 // store (keeping the pixels that stay inside), invalidates the client area when its size
-// changed, and sends WM_SIZE (and WM_MOVE when moved) when sendMessages is set.
+// changed, and sends WM_SIZE when sendMessages is set.
 void UpdateClientArea(HWND window, bool sendMessages);
 
 // Direct pixel access to a window's store: the rows top first, 4 bytes a pixel (B, G, R, x).

@@ -230,6 +230,11 @@ POINT ClientOriginOf(const WindowRecord& record) {
     return origin;
 }
 
+POINT MovePositionOf(const WindowRecord& record) {
+    if (record.IsChild()) return POINT{record.rect.left, record.rect.top};
+    return ClientOriginOf(record);
+}
+
 void UpdateClientArea(HWND window, bool sendMessages) {
     WindowRecord* record = FindWindowRecord(window);
     if (record == nullptr) return;
@@ -434,7 +439,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (FindWindowRecord(window) == nullptr) return nullptr;
     const SIZE client = dvplatform::ClientSizeOf(*FindWindowRecord(window));
     SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
-    SendMessageA(window, WM_MOVE, 0, MAKELPARAM(x, y));
+    if (const WindowRecord* created = FindWindowRecord(window)) {
+        const POINT position = dvplatform::MovePositionOf(*created);
+        SendMessageA(window, WM_MOVE, 0, MAKELPARAM(position.x, position.y));
+    }
     if ((style & WS_VISIBLE) != 0 && FindWindowRecord(window) != nullptr) {
         ShowWindow(window, SW_SHOW);
     }
@@ -594,8 +602,8 @@ BOOL WINAPI SetWindowPos(HWND wnd, HWND, int x, int y, int cx, int cy, UINT flag
         dvplatform::CurrentBackend().WindowChanged(*record);
     }
     if (moved && FindWindowRecord(wnd) != nullptr) {
-        const POINT origin = dvplatform::ClientOriginOf(*FindWindowRecord(wnd));
-        SendMessageA(wnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+        const POINT position = dvplatform::MovePositionOf(*FindWindowRecord(wnd));
+        SendMessageA(wnd, WM_MOVE, 0, MAKELPARAM(position.x, position.y));
     }
     if ((flags & SWP_SHOWWINDOW) && FindWindowRecord(wnd) != nullptr) {
         ShowWindow(wnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);

@@ -36,6 +36,7 @@ TEST_F(WindowsTest, CreationSendsItsMessagesInOrderWithTheCreateRecord) {
     const auto sizes = Received(WM_SIZE);
     EXPECT_EQ(LOWORD(sizes[0].lParam), 300);
     EXPECT_EQ(HIWORD(sizes[0].lParam), 200);
+    EXPECT_EQ(Received(WM_MOVE)[0].lParam, MAKELPARAM(10, 20));
 }
 
 TEST_F(WindowsTest, CreationFailsWhenCreateRefusesAndTheWindowIsGone) {
@@ -159,7 +160,8 @@ TEST_F(WindowsTest, SetWindowPosMovesAndSizesWithSizeMessages) {
     EXPECT_EQ(outer.left, 5);
     EXPECT_EQ(outer.right, 645);
     EXPECT_TRUE(Received(WM_SIZE).empty());
-    EXPECT_EQ(Received(WM_MOVE).size(), 1u);
+    ASSERT_EQ(Received(WM_MOVE).size(), 1u);
+    EXPECT_EQ(Received(WM_MOVE)[0].lParam, MAKELPARAM(5, 6));
 
     // The pixel store follows the client size and keeps what stays inside.
     EXPECT_EQ(dvtest::ReadClientPixels(window).width, 640);
