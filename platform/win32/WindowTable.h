@@ -43,6 +43,13 @@ struct WindowClass {
 };
 
 struct WindowRecord {
+    WindowRecord() = default;
+    WindowRecord(const WindowRecord&) = delete;
+    WindowRecord& operator=(const WindowRecord&) = delete;
+    ~WindowRecord() {
+        if (store != nullptr) cairo_surface_destroy(store);
+    }
+
     HWND handle = nullptr;
     const WindowClass* windowClass = nullptr;  // stays valid while the window lives
     WNDPROC proc = nullptr;
