@@ -1,0 +1,668 @@
+// The gtk display back end: each top-level window is a GtkWindow holding its menu bar and a
+// drawing area painted from the window's pixel store; a dialog is a GtkWindow with the
+// template's controls; message boxes are GTK message dialogs. GTK's events become the input
+// events of the core (keys, mouse, focus, close, resize) or menu choices.
+#include <gtk/gtk.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backend/Backend.h"
+#include "backend/gtk/GtkKeys.h"
+#include "win32/Dialogs.h"
+#include "win32/Input.h"
+#include "win32/Menus.h"
+#include "win32/Resources.h"
+#include "win32/WindowTable.h"
+
+namespace dvplatform::gtk {
+
+using dravik::ChooseMenuCommand;
+using dravik::DialogControlInfo;
+using dravik::DialogInfo;
+using dravik::FindDialog;
+using dravik::FindIconObject;
+using dravik::FindMenuObject;
+using dravik::IconObject;
+using dravik::IconPicture;
+using dravik::IconPictureForSize;
+using dravik::MenuObject;
+using dravik::PressDialogButton;
+
+namespace {
+
+// Menu and dialog texts mark their mnemonic with '&' ("&&" is a literal one); GTK uses '_'.
+std::string MnemonicText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += '&';
+                ++i;
+            } else {
+                out += '_';
+            }
+        } else if (c == '_') {
+            out += "__";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+WPARAM MouseKeyState(const guint state) {
+    WPARAM keys = 0;
+    if (state & GDK_BUTTON1_MASK) keys |= MK_LBUTTON;
+    if (state & GDK_BUTTON2_MASK) keys |= MK_MBUTTON;
+    if (state & GDK_BUTTON3_MASK) keys |= MK_RBUTTON;
+    if (state & GDK_SHIFT_MASK) keys |= MK_SHIFT;
+    if (state & GDK_CONTROL_MASK) keys |= MK_CONTROL;
+    return keys;
+}
+
+// An icon's picture (ARGB, top row first) as a pixbuf, the one nearest the given size.
+GdkPixbuf* PixbufFromIcon(const HICON icon, const int size) {
+    const IconObject* object = FindIconObject(icon);
+    const IconPicture* picture = object ? IconPictureForSize(*object, size) : nullptr;
+    if (!picture || picture->width <= 0 || picture->height <= 0 ||
+        picture->argb.size() < static_cast<size_t>(picture->width) * picture->height) {
+        return nullptr;
+    }
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, picture->width, picture->height);
+    if (!pixbuf) return nullptr;
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    for (int y = 0; y < picture->height; ++y) {
+        const uint32_t* source = picture->argb.data() + static_cast<size_t>(y) * picture->width;
+        guchar* row = pixels + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < picture->width; ++x) {
+            row[x * 4 + 0] = static_cast<guchar>(source[x] >> 16);
+            row[x * 4 + 1] = static_cast<guchar>(source[x] >> 8);
+            row[x * 4 + 2] = static_cast<guchar>(source[x]);
+            row[x * 4 + 3] = static_cast<guchar>(source[x] >> 24);
+        }
+    }
+    return pixbuf;
+}
+
+}  // namespace
+
+// The native side of a window: a top-level GtkWindow, and for a main window its menu bar and
+// client drawing area, for a dialog its controls.
+struct NativeWindow {
+    HWND hwnd = nullptr;
+    GtkWidget* window = nullptr;
+    GtkWidget* box = nullptr;
+    GtkWidget* menuBar = nullptr;
+    HMENU menu = nullptr;  // the menu the bar was built from
+    GtkWidget* area = nullptr;
+    bool dialog = false;
+    bool dialogBuilt = false;
+    bool shown = false;
+    RECT placed{};  // the outer rectangle last given to GTK
+};
+
+namespace {
+
+NativeWindow* NativeOf(const WindowRecord& record) {
+    return static_cast<NativeWindow*>(record.native);
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+    const WindowRecord* record = FindWindowRecord(static_cast<NativeWindow*>(data)->hwnd);
+    if (!record || !record->store) return FALSE;
+    // The store is written directly between draws: drop whatever copy cairo keeps of it.
+    cairo_surface_mark_dirty(record->store);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, record->store, 0, 0);
+    cairo_paint(cr);
+    return TRUE;
+}
+
+// Keys reported down, by virtual-key code.
+std::bitset<256> g_reportedDown;
+
+// A pop-up menu or another window takes the release of a modifier (Alt and a letter open a
+// menu, whose grab gets the Alt release); the state of every key event says which modifiers
+// are really held, so the ones reported down but no longer held are released first.
+void ReleaseLostModifiers(const HWND hwnd, const guint state, const UINT keyOfEvent) {
+    struct Modifier {
+        UINT virtualKey;
+        guint mask;
+    };
+    static constexpr Modifier kModifiers[] = {
+        {VK_SHIFT, GDK_SHIFT_MASK}, {VK_CONTROL, GDK_CONTROL_MASK}, {VK_MENU, GDK_MOD1_MASK}};
+    for (const Modifier& modifier : kModifiers) {
+        if (modifier.virtualKey == keyOfEvent || !g_reportedDown.test(modifier.virtualKey) ||
+            (state & modifier.mask) != 0) {
+            continue;
+        }
+        InputEvent input;
+        input.kind = InputEvent::Kind::kKey;
+        input.window = hwnd;
+        input.virtualKey = modifier.virtualKey;
+        input.down = false;
+        QueueInputEvent(input);
+        g_reportedDown.reset(modifier.virtualKey);
+    }
+}
+
+gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+    const auto* native = static_cast<NativeWindow*>(data);
+    const KeyCode code = ScanCodeFromX11Keycode(event->hardware_keycode);
+    // The key's own symbol without Shift, so that "1" and "!" are both the key '1'; Num Lock
+    // (Mod2) still picks between the keypad's digits and its cursor keys.
+    guint keyval = event->keyval;
+    gdk_keymap_translate_keyboard_state(
+        gdk_keymap_get_for_display(gdk_window_get_display(event->window)), event->hardware_keycode,
+        static_cast<GdkModifierType>(event->state & GDK_MOD2_MASK), event->group, &keyval, nullptr,
+        nullptr, nullptr);
+    UINT virtualKey = VirtualKeyFromKeyval(keyval);
+    if (virtualKey == 0) virtualKey = VirtualKeyFromKeyval(event->keyval);
+    const bool down = event->type == GDK_KEY_PRESS;
+    ReleaseLostModifiers(native->hwnd, event->state, virtualKey);
+    if (virtualKey != 0 || code.scanCode != 0) {
+        InputEvent input;
+        input.kind = InputEvent::Kind::kKey;
+        input.window = native->hwnd;
+        input.virtualKey = virtualKey;
+        input.scanCode = code.scanCode;
+        input.extended = code.extended;
+        input.down = down;
+        QueueInputEvent(input);
+        g_reportedDown.set(virtualKey & 0xFF, down);
+    }
+    // A main window lets GTK see the key too, so that Alt and a letter open its menus; a
+    // dialog handles its keys itself (Enter presses the default button, Escape cancels).
+    return native->dialog ? TRUE : FALSE;
+}
+
+gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
+    const bool down = event->type == GDK_BUTTON_PRESS;
+    UINT message = 0;
+    WPARAM buttonFlag = 0;
+    switch (event->button) {
+        case 1:
+            message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            buttonFlag = MK_LBUTTON;
+            break;
+        case 2:
+            message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            buttonFlag = MK_MBUTTON;
+            break;
+        case 3:
+            message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            buttonFlag = MK_RBUTTON;
+            break;
+        default:
+            return TRUE;
+    }
+    InputEvent input;
+    input.kind = InputEvent::Kind::kMouse;
+    input.window = static_cast<NativeWindow*>(data)->hwnd;
+    input.mouseMessage = message;
+    input.x = static_cast<int>(event->x);
+    input.y = static_cast<int>(event->y);
+    // GDK gives the state before the event; the message carries the state after it.
+    const WPARAM keys = MouseKeyState(event->state);
+    input.keyFlags = down ? (keys | buttonFlag) : (keys & ~buttonFlag);
+    QueueInputEvent(input);
+    return TRUE;
+}
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+    InputEvent input;
+    input.kind = InputEvent::Kind::kMouse;
+    input.window = static_cast<NativeWindow*>(data)->hwnd;
+    input.mouseMessage = WM_MOUSEMOVE;
+    input.x = static_cast<int>(event->x);
+    input.y = static_cast<int>(event->y);
+    input.keyFlags = MouseKeyState(event->state);
+    QueueInputEvent(input);
+    return TRUE;
+}
+
+gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer data) {
+    InputEvent input;
+    input.kind = InputEvent::Kind::kFocus;
+    input.window = static_cast<NativeWindow*>(data)->hwnd;
+    input.active = event->in != 0;
+    QueueInputEvent(input);
+    return FALSE;
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    // The close button asks the window procedure (WM_CLOSE); the window stays until the
+    // program destroys it.
+    InputEvent input;
+    input.kind = InputEvent::Kind::kClose;
+    input.window = static_cast<NativeWindow*>(data)->hwnd;
+    QueueInputEvent(input);
+    return TRUE;
+}
+
+gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+    auto* native = static_cast<NativeWindow*>(data);
+    const WindowRecord* record = FindWindowRecord(native->hwnd);
+    if (!record || native->dialog) return FALSE;
+    // The window manager or the user resized the window: the core takes the new outer size.
+    // Sizes that GTK merely confirms (the one last asked for) are not news. Moves are left to
+    // the window manager (its frame lies outside the rectangle the program sees).
+    const LONG width = record->rect.right - record->rect.left;
+    const LONG height = record->rect.bottom - record->rect.top;
+    const LONG asked = native->placed.right - native->placed.left;
+    const LONG askedHeight = native->placed.bottom - native->placed.top;
+    if ((event->width != width || event->height != height) &&
+        (event->width != asked || event->height != askedHeight)) {
+        InputEvent input;
+        input.kind = InputEvent::Kind::kResize;
+        input.window = native->hwnd;
+        input.x = event->width;
+        input.y = event->height;
+        QueueInputEvent(input);
+    }
+    return FALSE;
+}
+
+struct MenuCommand {
+    HWND hwnd;
+    UINT id;
+};
+
+void OnMenuItem(GtkMenuItem*, gpointer data) {
+    // Chosen as the user would on the original platform: the menu-loop messages, the covered
+    // part of the client area invalidated, WM_COMMAND posted.
+    const auto* command = static_cast<const MenuCommand*>(data);
+    ChooseMenuCommand(command->hwnd, command->id);
+}
+
+void FreeMenuCommand(gpointer data, GClosure*) {
+    delete static_cast<MenuCommand*>(data);
+}
+
+void AppendMenuItems(GtkWidget* shell, const MenuObject& menu, const HWND hwnd) {
+    for (const MenuObject::Item& item : menu.items) {
+        GtkWidget* widget = nullptr;
+        if (item.flags & MF_SEPARATOR) {
+            widget = gtk_separator_menu_item_new();
+        } else {
+            widget = gtk_menu_item_new_with_mnemonic(MnemonicText(item.text).c_str());
+            if (item.popup) {
+                GtkWidget* submenu = gtk_menu_new();
+                AppendMenuItems(submenu, *item.popup, hwnd);
+                gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), submenu);
+            } else {
+                g_signal_connect_data(widget, "activate", G_CALLBACK(OnMenuItem),
+                                      new MenuCommand{hwnd, item.id}, FreeMenuCommand,
+                                      GConnectFlags{});
+            }
+            if (item.flags & (MF_GRAYED | MF_DISABLED)) gtk_widget_set_sensitive(widget, FALSE);
+        }
+        gtk_menu_shell_append(GTK_MENU_SHELL(shell), widget);
+    }
+}
+
+struct DialogCommand {
+    HWND dialog;
+    int id;
+};
+
+void OnDialogButton(GtkButton*, gpointer data) {
+    const auto* command = static_cast<const DialogCommand*>(data);
+    PressDialogButton(command->dialog, command->id);
+}
+
+void FreeDialogCommand(gpointer data, GClosure*) {
+    delete static_cast<DialogCommand*>(data);
+}
+
+GtkWidget* DialogControl(const DialogControlInfo& control, const HWND dialog,
+                         GtkWidget** defaultButton) {
+    if (g_ascii_strcasecmp(control.className.c_str(), "BUTTON") == 0) {
+        GtkWidget* button = gtk_button_new_with_mnemonic(MnemonicText(control.text).c_str());
+        g_signal_connect_data(button, "clicked", G_CALLBACK(OnDialogButton),
+                              new DialogCommand{dialog, control.id}, FreeDialogCommand,
+                              GConnectFlags{});
+        if ((control.style & 0x0F) == BS_DEFPUSHBUTTON) {
+            gtk_widget_set_can_default(button, TRUE);
+            *defaultButton = button;
+        }
+        return button;
+    }
+    if ((control.style & 0x1F) == SS_ICON) {
+        const int size = std::max<int>(control.rect.right - control.rect.left, 1);
+        GdkPixbuf* pixbuf = PixbufFromIcon(control.icon, size);
+        if (!pixbuf) return nullptr;
+        GtkWidget* image = gtk_image_new_from_pixbuf(pixbuf);
+        g_object_unref(pixbuf);
+        gtk_widget_set_halign(image, GTK_ALIGN_START);
+        gtk_widget_set_valign(image, GTK_ALIGN_START);
+        return image;
+    }
+    GtkWidget* label = gtk_label_new(nullptr);
+    if (control.style & SS_NOPREFIX) {
+        gtk_label_set_text(GTK_LABEL(label), control.text.c_str());
+    } else {
+        gtk_label_set_text_with_mnemonic(GTK_LABEL(label), MnemonicText(control.text).c_str());
+    }
+    gtk_label_set_xalign(GTK_LABEL(label), (control.style & 0x0F) == SS_CENTER ? 0.5f : 0.0f);
+    gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
+    return label;
+}
+
+// The controls of a dialog at their places (pixels, converted from the template's dialog
+// units by the dialog layer); buttons press the dialog's button as a click does.
+void AddDialogControls(GtkWidget* fixed, const DialogInfo& info) {
+    GtkWidget* defaultButton = nullptr;
+    for (const DialogControlInfo& control : info.controls) {
+        GtkWidget* widget = DialogControl(control, info.window, &defaultButton);
+        if (!widget) continue;
+        gtk_widget_set_size_request(widget,
+                                    std::max<int>(control.rect.right - control.rect.left, 1),
+                                    std::max<int>(control.rect.bottom - control.rect.top, 1));
+        gtk_fixed_put(GTK_FIXED(fixed), widget, control.rect.left, control.rect.top);
+    }
+    if (defaultButton) gtk_widget_grab_default(defaultButton);
+    if (defaultButton) gtk_widget_grab_focus(defaultButton);
+}
+
+int RunMessageBox(GtkWidget* owner, const char* text, const char* caption, const UINT type) {
+    GtkMessageType kind = GTK_MESSAGE_OTHER;
+    switch (type & 0xF0) {
+        case MB_ICONERROR:
+            kind = GTK_MESSAGE_ERROR;
+            break;
+        case MB_ICONQUESTION:
+            kind = GTK_MESSAGE_QUESTION;
+            break;
+        case MB_ICONWARNING:
+            kind = GTK_MESSAGE_WARNING;
+            break;
+        case MB_ICONINFORMATION:
+            kind = GTK_MESSAGE_INFO;
+            break;
+        default:
+            break;
+    }
+    GtkWidget* box = gtk_message_dialog_new(owner ? GTK_WINDOW(owner) : nullptr, GTK_DIALOG_MODAL,
+                                            kind, GTK_BUTTONS_NONE, "%s", text ? text : "");
+    gtk_window_set_title(GTK_WINDOW(box), caption ? caption : "Error");
+    struct Choice {
+        const char* label;
+        int id;
+    };
+    std::vector<Choice> choices;
+    switch (type & 0x0F) {
+        case MB_OKCANCEL:
+            choices = {{"_OK", IDOK}, {"_Cancel", IDCANCEL}};
+            break;
+        case MB_YESNO:
+            choices = {{"_Yes", IDYES}, {"_No", IDNO}};
+            break;
+        case MB_YESNOCANCEL:
+            choices = {{"_Yes", IDYES}, {"_No", IDNO}, {"_Cancel", IDCANCEL}};
+            break;
+        default:
+            choices = {{"_OK", IDOK}};
+            break;
+    }
+    for (const Choice& choice : choices) {
+        gtk_dialog_add_button(GTK_DIALOG(box), choice.label, choice.id);
+    }
+    gtk_dialog_set_default_response(GTK_DIALOG(box), choices.front().id);
+    const int response = gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    for (const Choice& choice : choices) {
+        if (choice.id == response) return response;
+    }
+    // Closed without a button: Cancel where there is one, else the box's only answer.
+    for (const Choice& choice : choices) {
+        if (choice.id == IDCANCEL) return IDCANCEL;
+    }
+    return choices.size() == 1 ? IDOK : IDNO;
+}
+
+void ApplyHangulFont() {
+    // Menus, dialogs and message boxes show the system's Korean texts: put a Hangul font in
+    // the fallback list in front of whatever the theme picks.
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "* { font-family: sans-serif, \"NanumGothic\"; }", -1,
+                                    nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+}
+
+int MenuBarHeightOf(GtkWidget* menuBar) {
+    if (!menuBar) return 0;
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_height(menuBar, &minimum, &natural);
+    return std::max(minimum, natural);
+}
+
+// The menu bar that a window of this back end shows: GTK's own height for it, measured once
+// on a bar like the programs' ("&File").
+int MeasureMenuBarHeight() {
+    GtkWidget* bar = gtk_menu_bar_new();
+    g_object_ref_sink(bar);
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), gtk_menu_item_new_with_mnemonic("_File"));
+    gtk_widget_show_all(bar);
+    const int height = MenuBarHeightOf(bar);
+    gtk_widget_destroy(bar);
+    g_object_unref(bar);
+    return std::max(height, 1);
+}
+
+gboolean OnTimeout(gpointer data) {
+    *static_cast<bool*>(data) = true;
+    return G_SOURCE_REMOVE;
+}
+
+class GtkBackend final : public Backend {
+  public:
+    GtkBackend() : menuBarHeight_(MeasureMenuBarHeight()) {}
+
+    const char* Name() const override { return "gtk"; }
+
+    void CreateNativeWindow(WindowRecord& record) override {
+        // Child windows draw into their own stores and have no native window here.
+        if (record.IsChild() || record.native) return;
+        auto* native = new NativeWindow;
+        native->hwnd = record.handle;
+        native->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        native->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        gtk_container_add(GTK_CONTAINER(native->window), native->box);
+        gtk_window_set_title(GTK_WINDOW(native->window), record.text.c_str());
+        g_signal_connect(native->window, "key-press-event", G_CALLBACK(OnKey), native);
+        g_signal_connect(native->window, "key-release-event", G_CALLBACK(OnKey), native);
+        g_signal_connect(native->window, "focus-in-event", G_CALLBACK(OnFocus), native);
+        g_signal_connect(native->window, "focus-out-event", G_CALLBACK(OnFocus), native);
+        g_signal_connect(native->window, "delete-event", G_CALLBACK(OnDelete), native);
+        g_signal_connect(native->window, "configure-event", G_CALLBACK(OnConfigure), native);
+        // Dialog windows are of the dialog class; every other top-level window shows its client
+        // area's pixels.
+        native->dialog = record.windowClass && record.windowClass->name == "#32770";
+        if (!native->dialog) BuildMainWindow(*native);
+        record.native = native;
+        WindowChanged(record);
+    }
+
+    void DestroyNativeWindow(WindowRecord& record) override {
+        NativeWindow* native = NativeOf(record);
+        if (!native) return;
+        record.native = nullptr;
+        DisconnectAll(native->window, native);
+        if (native->area) DisconnectAll(native->area, native);
+        gtk_widget_destroy(native->window);
+        delete native;
+    }
+
+    void WindowChanged(WindowRecord& record) override {
+        NativeWindow* native = NativeOf(record);
+        if (!native) return;
+        // A dialog's controls are known once the dialog layer has registered it, after the
+        // window exists: they are built by the first change that finds them.
+        if (native->dialog && !native->dialogBuilt) BuildDialog(record, *native);
+        if (!native->dialog) UpdateMenuBar(record, *native);
+
+        gtk_window_set_title(GTK_WINDOW(native->window), record.text.c_str());
+        Place(record, *native);
+        if (record.visible != native->shown) {
+            native->shown = record.visible;
+            if (record.visible) {
+                gtk_widget_show_all(native->window);
+                gtk_window_present(GTK_WINDOW(native->window));
+            } else {
+                gtk_widget_hide(native->window);
+            }
+        }
+    }
+
+    void ShowPixels(WindowRecord& record, const RECT& area) override {
+        const NativeWindow* native = NativeOf(record);
+        if (!native || !native->area || !native->shown) return;
+        if (area.right <= area.left || area.bottom <= area.top) return;
+        gtk_widget_queue_draw_area(native->area, area.left, area.top, area.right - area.left,
+                                   area.bottom - area.top);
+    }
+
+    void PumpEvents() override {
+        // Bounded, so that a flood of events cannot hold the program's loop.
+        for (int i = 0; i < 256 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
+    }
+
+    bool WaitForEvents(const DWORD timeoutMs) override {
+        bool expired = false;
+        guint timer = 0;
+        if (timeoutMs != INFINITE) timer = g_timeout_add(timeoutMs, OnTimeout, &expired);
+        gtk_main_iteration_do(TRUE);
+        if (timer && !expired) g_source_remove(timer);
+        PumpEvents();
+        return true;
+    }
+
+    int ShowMessageBox(const HWND owner, const std::string& text, const std::string& caption,
+                       const UINT type) override {
+        return RunMessageBox(OwnerWidget(owner), text.c_str(), caption.c_str(), type);
+    }
+
+    void BeginModal(WindowRecord& dialog) override {
+        NativeWindow* native = NativeOf(dialog);
+        if (!native) return;
+        if (native->dialog && !native->dialogBuilt) BuildDialog(dialog, *native);
+        gtk_window_set_modal(GTK_WINDOW(native->window), TRUE);
+    }
+
+    void EndModal(WindowRecord& dialog) override {
+        NativeWindow* native = NativeOf(dialog);
+        if (native) gtk_window_set_modal(GTK_WINDOW(native->window), FALSE);
+    }
+
+    SIZE ScreenSize() const override {
+        GdkDisplay* display = gdk_display_get_default();
+        GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+        if (!monitor && display) monitor = gdk_display_get_monitor(display, 0);
+        if (!monitor) return {1024, 768};
+        GdkRectangle geometry{};
+        gdk_monitor_get_geometry(monitor, &geometry);
+        return {geometry.width, geometry.height};
+    }
+
+    int MenuBarHeight() const override { return menuBarHeight_; }
+
+  private:
+    static void DisconnectAll(GtkWidget* widget, gpointer data) {
+        g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                             data);
+    }
+
+    static GtkWidget* OwnerWidget(const HWND owner) {
+        const WindowRecord* record = FindWindowRecord(owner);
+        const NativeWindow* native = record ? NativeOf(*record) : nullptr;
+        return native ? native->window : nullptr;
+    }
+
+    void BuildMainWindow(NativeWindow& native) {
+        native.area = gtk_drawing_area_new();
+        gtk_widget_add_events(
+            native.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+        gtk_box_pack_end(GTK_BOX(native.box), native.area, TRUE, TRUE, 0);
+        g_signal_connect(native.area, "draw", G_CALLBACK(OnDraw), &native);
+        g_signal_connect(native.area, "button-press-event", G_CALLBACK(OnButton), &native);
+        g_signal_connect(native.area, "button-release-event", G_CALLBACK(OnButton), &native);
+        g_signal_connect(native.area, "motion-notify-event", G_CALLBACK(OnMotion), &native);
+    }
+
+    void BuildDialog(const WindowRecord& record, NativeWindow& native) {
+        const DialogInfo* info = FindDialog(record.handle);
+        if (!info || native.dialogBuilt) return;
+        native.dialogBuilt = true;
+        gtk_window_set_type_hint(GTK_WINDOW(native.window), GDK_WINDOW_TYPE_HINT_DIALOG);
+        gtk_window_set_resizable(GTK_WINDOW(native.window), FALSE);
+        if (GtkWidget* owner = OwnerWidget(info->owner)) {
+            gtk_window_set_transient_for(GTK_WINDOW(native.window), GTK_WINDOW(owner));
+        }
+        GtkWidget* fixed = gtk_fixed_new();
+        gtk_widget_set_size_request(fixed, std::max<int>(record.rect.right - record.rect.left, 1),
+                                    std::max<int>(record.rect.bottom - record.rect.top, 1));
+        gtk_box_pack_start(GTK_BOX(native.box), fixed, TRUE, TRUE, 0);
+        AddDialogControls(fixed, *info);
+    }
+
+    // The menu bar follows the window's menu (SetMenu may change it).
+    void UpdateMenuBar(const WindowRecord& record, NativeWindow& native) {
+        const HMENU menu = record.HasMenuBar() ? record.menu : nullptr;
+        if (menu == native.menu) return;
+        if (native.menuBar) gtk_widget_destroy(native.menuBar);
+        native.menuBar = nullptr;
+        native.menu = menu;
+        const MenuObject* object = menu ? FindMenuObject(menu) : nullptr;
+        if (!object) return;
+        native.menuBar = gtk_menu_bar_new();
+        AppendMenuItems(native.menuBar, *object, record.handle);
+        gtk_box_pack_start(GTK_BOX(native.box), native.menuBar, FALSE, FALSE, 0);
+        // The bar is the one measured for MenuBarHeight, so the client area below it is as
+        // large as the core computes.
+        gtk_widget_set_size_request(native.menuBar, -1, menuBarHeight_);
+        if (native.shown) gtk_widget_show_all(native.menuBar);
+    }
+
+    // The outer rectangle as the program set it: the menu bar lies inside it, the window
+    // manager's frame outside.
+    static void Place(const WindowRecord& record, NativeWindow& native) {
+        const RECT& rect = record.rect;
+        if (rect.left != native.placed.left || rect.top != native.placed.top) {
+            gtk_window_move(GTK_WINDOW(native.window), rect.left, rect.top);
+        }
+        const LONG width = std::max<LONG>(rect.right - rect.left, 1);
+        const LONG height = std::max<LONG>(rect.bottom - rect.top, 1);
+        if (width != native.placed.right - native.placed.left ||
+            height != native.placed.bottom - native.placed.top) {
+            gtk_window_resize(GTK_WINDOW(native.window), width, height);
+        }
+        native.placed = {rect.left, rect.top, rect.left + width, rect.top + height};
+    }
+
+    int menuBarHeight_;
+};
+
+Backend* CreateGtkBackend() {
+    if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+    ApplyHangulFont();
+    return new GtkBackend;
+}
+
+[[maybe_unused]] const bool registered = RegisterBackend("gtk", &CreateGtkBackend);
+
+}  // namespace
+}  // namespace dvplatform::gtk

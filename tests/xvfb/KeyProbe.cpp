@@ -1,0 +1,70 @@
+// A window whose procedure prints every WM_KEYDOWN it receives (virtual-key code, scan code and
+// extended flag from lParam) and every left click (client position and key flags), so that the
+// Xvfb check can press keys and click with xdotool and read what arrived. Escape, pressed after
+// the click, closes it; a timer closes it after 30 seconds in any case.
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr UINT_PTR kGiveUpTimer = 1;
+bool g_clicked = false;
+
+LRESULT CALLBACK ProbeProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            const auto bits = static_cast<DWORD>(lParam);
+            std::printf("%s vk=0x%02X scan=0x%02X extended=%u\n",
+                        message == WM_KEYDOWN ? "WM_KEYDOWN" : "WM_SYSKEYDOWN",
+                        static_cast<unsigned>(wParam), static_cast<unsigned>((bits >> 16) & 0xFF),
+                        static_cast<unsigned>((bits >> 24) & 1));
+            std::fflush(stdout);
+            if (wParam == VK_ESCAPE && g_clicked) DestroyWindow(wnd);
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+            std::printf("WM_LBUTTONDOWN x=%d y=%d keys=0x%X\n", GET_X_LPARAM(lParam),
+                        GET_Y_LPARAM(lParam), static_cast<unsigned>(wParam));
+            std::fflush(stdout);
+            g_clicked = true;
+            return 0;
+        case WM_ACTIVATE:
+            std::printf("WM_ACTIVATE %u\n", static_cast<unsigned>(LOWORD(wParam)));
+            std::fflush(stdout);
+            return 0;
+        case WM_TIMER:
+            if (wParam == kGiveUpTimer) DestroyWindow(wnd);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcA(wnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+int main() {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = ProbeProc;
+    wc.lpszClassName = "DravikKeyProbe";
+    if (!RegisterClassExA(&wc)) return 1;
+    HWND wnd = CreateWindowExA(0, "DravikKeyProbe", "Dravik key probe", WS_OVERLAPPEDWINDOW, 0, 0,
+                               320, 240, nullptr, nullptr, nullptr, nullptr);
+    if (!wnd) return 1;
+    ShowWindow(wnd, SW_SHOW);
+    UpdateWindow(wnd);
+    SetTimer(wnd, kGiveUpTimer, 30000, nullptr);
+    std::printf("READY\n");
+    std::fflush(stdout);
+    MSG msg{};
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The sample host and a key probe in real GTK windows on a virtual X screen (Xvfb): the client
+# area shows the engine's frame below a menu bar, Help > About opens and closes with OK while the
+# host keeps animating, keys reach a window procedure with their virtual-key and scan codes, and
+# the frame rates headless and under Xvfb are reported. Waits only by polling with a time limit.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+build=${DRAVIK_BUILD_DIR:-$root/build/release}
+
+if [ -z "${DRAVIK_XVFB_INNER:-}" ]; then
+  export DRAVIK_XVFB_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
+fi
+
+host=$build/Sample/Dravik_API/Dravik_API
+probe=$build/tests/xvfb/xvfb_key_probe
+compare=$build/tests/xvfb/xvfb_frame_compare
+for program in "$probe" "$compare"; do
+  [ -x "$program" ] || { echo "xvfb: $program is not built"; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export NO_AT_BRIDGE=1
+
+fail() { echo "xvfb: FAIL: $*"; exit 1; }
+
+# Polls a command every 0.1 s until it succeeds, for at most $1 seconds.
+poll() {
+  local limit=$1; shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+has_window() { [ -n "$(visible_window "$1")" ]; }
+no_window() { [ -z "$(visible_window "$1")" ]; }
+screen_raw() { import -window root -depth 8 "rgb:$1"; }
+screen_changes() {
+  screen_raw "$work/a.rgb"
+  screen_raw "$work/b.rgb"
+  ! cmp -s "$work/a.rgb" "$work/b.rgb"
+}
+
+check_keys() {
+  echo "== keys into a window procedure"
+  DRAVIK_BACKEND=gtk "$probe" >"$work/probe.log" 2>&1 &
+  probe_pid=$!
+  pids+=("$probe_pid")
+  poll 20 has_window "^Dravik key probe$" || fail "the probe's window did not appear"
+  probe_wid=$(visible_window "^Dravik key probe$")
+  xdotool windowactivate "$probe_wid" 2>/dev/null || xdotool windowfocus "$probe_wid"
+  poll 10 grep -q "WM_ACTIVATE 1" "$work/probe.log" || fail "the probe was not activated"
+  # key name, then the WM_KEYDOWN line it must give
+  cases=(
+    "a|WM_KEYDOWN vk=0x41 scan=0x1E extended=0"
+    "z|WM_KEYDOWN vk=0x5A scan=0x2C extended=0"
+    "5|WM_KEYDOWN vk=0x35 scan=0x06 extended=0"
+    "space|WM_KEYDOWN vk=0x20 scan=0x39 extended=0"
+    "Return|WM_KEYDOWN vk=0x0D scan=0x1C extended=0"
+    "F1|WM_KEYDOWN vk=0x70 scan=0x3B extended=0"
+    "Left|WM_KEYDOWN vk=0x25 scan=0x4B extended=1"
+    "Up|WM_KEYDOWN vk=0x26 scan=0x48 extended=1"
+    "Right|WM_KEYDOWN vk=0x27 scan=0x4D extended=1"
+    "Down|WM_KEYDOWN vk=0x28 scan=0x50 extended=1"
+    "Control_L|WM_KEYDOWN vk=0x11 scan=0x1D extended=0"
+    "Shift_L|WM_KEYDOWN vk=0x10 scan=0x2A extended=0"
+    "Control_R|WM_KEYDOWN vk=0x11 scan=0x1D extended=1"
+    "KP_Enter|WM_KEYDOWN vk=0x0D scan=0x1C extended=1"
+    "shift+1|WM_KEYDOWN vk=0x31 scan=0x02 extended=0"
+    "Escape|WM_KEYDOWN vk=0x1B scan=0x01 extended=0"
+  )
+  for entry in "${cases[@]}"; do
+    key=${entry%%|*}
+    want=${entry#*|}
+    xdotool key "$key"
+    poll 5 grep -qx "$want" "$work/probe.log" || { cat "$work/probe.log"; fail "$key did not give: $want"; }
+    echo "$key: $want"
+  done
+  xdotool mousemove --window "$probe_wid" 50 60 click 1
+  poll 5 grep -qx "WM_LBUTTONDOWN x=50 y=60 keys=0x1" "$work/probe.log" ||
+    { cat "$work/probe.log"; fail "a click did not give WM_LBUTTONDOWN at (50, 60)"; }
+  echo "click: WM_LBUTTONDOWN x=50 y=60 keys=0x1"
+  xdotool key Escape
+  poll 10 bash -c "! kill -0 $probe_pid 2>/dev/null" || fail "Escape did not close the probe"
+
+}
+
+check_host() {
+  # Every frame the host can show: its effect level runs through 32 values, so 32 headless runs
+  # that stop after 1 to 32 presents write them all.
+  frames=()
+  for n in $(seq 1 32); do
+    (cd Sample && DRAVIK_BACKEND=headless DRAVIK_QUIT_AFTER_FRAMES=$n \
+      DRAVIK_SCREENSHOT="$work/frame$n.png" "$host" >/dev/null 2>&1)
+    [ -s "$work/frame$n.png" ] || fail "the headless host wrote no frame after $n presents"
+    frames+=("$work/frame$n.png")
+  done
+
+  echo "== the host in a gtk window"
+  (cd Sample && DRAVIK_BACKEND=gtk exec "$host") >"$work/host.log" 2>&1 &
+  host_pid=$!
+  pids+=("$host_pid")
+  poll 20 has_window "^WelCome To Dravik World" || fail "the host's window did not appear"
+  wid=$(visible_window "^WelCome To Dravik World")
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  echo "window $wid: ${WIDTH}x${HEIGHT} at ($X, $Y)"
+
+  # The frame shows once GTK has painted; poll until a screenshot holds it.
+  shows_frame() {
+    import -window root "$work/screen.png"
+    "$compare" "$work/screen.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "${frames[@]}" >"$work/compare.log"
+  }
+  poll 20 shows_frame || { cat "$work/compare.log"; fail "the client area does not show the frame"; }
+  cat "$work/compare.log"
+
+  echo "== Help, About through the menu"
+  xdotool windowactivate "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  poll 10 screen_changes || fail "the host does not animate"
+  xdotool key --clearmodifiers alt+h
+  sleep 0.2
+  xdotool key Return
+  poll 10 has_window "^About$" || fail "the About box did not open"
+  about=$(visible_window "^About$")
+  eval "$(xdotool getwindowgeometry --shell "$about" | sed 's/^/ABOUT_/')"
+  echo "About box ${ABOUT_WIDTH}x${ABOUT_HEIGHT} at ($ABOUT_X, $ABOUT_Y)"
+  import -window root "$work/about.png"
+  # OK sits at (195, 6), 30 by 11 dialog units of 2 pixels: click its middle.
+  xdotool mousemove --window "$about" 420 23 click 1
+  poll 10 no_window "^About$" || fail "OK did not close the About box"
+  kill -0 "$host_pid" 2>/dev/null || fail "the host ended with the About box"
+  poll 10 screen_changes || fail "the host stopped animating after the About box"
+  echo "About box opened and closed; the host still animates"
+
+  xdotool windowactivate "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  xdotool key --clearmodifiers alt+f
+  sleep 0.2
+  xdotool key Return
+  poll 10 bash -c "! kill -0 $host_pid 2>/dev/null" || fail "File, Exit did not end the host"
+  wait "$host_pid" || fail "the host ended with a failure"
+
+}
+
+check_rates() {
+  echo "== frame rates"
+  # Frames per second of the host's own loop (every message draws and presents a frame): the
+  # time of a run of 1 + N frames less that of a run of 1 frame, so start-up is left out.
+  run_ns() {
+    local backend=$1 count=$2 start
+    start=$(date +%s%N)
+    (cd Sample && DRAVIK_BACKEND=$backend DRAVIK_QUIT_AFTER_FRAMES=$count "$host" >/dev/null 2>&1)
+    echo $(( $(date +%s%N) - start ))
+  }
+  rate() {
+    local backend=$1 count=2000 base full
+    base=$(run_ns "$backend" 1)
+    full=$(run_ns "$backend" $((count + 1)))
+    [ "$full" -gt "$base" ] || full=$((base + 1))
+    echo $(( count * 1000000000 / (full - base) ))
+  }
+  headless_fps=$(rate headless)
+  gtk_fps=$(rate gtk)
+  echo "Dravik_API frames per second: headless $headless_fps, gtk under Xvfb $gtk_fps" \
+    "($(( gtk_fps * 100 / (headless_fps > 0 ? headless_fps : 1) ))% of headless)"
+}
+
+check_keys
+if [ -x "$host" ]; then
+  check_host
+  check_rates
+else
+  echo "xvfb: $host is not built; the host's checks are skipped"
+fi
+echo "xvfb: all checks passed"
