@@ -231,6 +231,21 @@ gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
     return TRUE;
 }
 
+gboolean OnEnter(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+    // The pointer came over the client area (also when the window appeared under it): a
+    // WM_MOUSEMOVE at its position, as the original platform posts one.
+    if (event->mode != GDK_CROSSING_NORMAL) return FALSE;
+    InputEvent input;
+    input.kind = InputEvent::Kind::kMouse;
+    input.window = static_cast<NativeWindow*>(data)->hwnd;
+    input.mouseMessage = WM_MOUSEMOVE;
+    input.x = static_cast<int>(event->x);
+    input.y = static_cast<int>(event->y);
+    input.keyFlags = MouseKeyState(event->state);
+    QueueInputEvent(input);
+    return FALSE;
+}
+
 gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer data) {
     InputEvent input;
     input.kind = InputEvent::Kind::kFocus;
@@ -594,13 +609,14 @@ class GtkBackend final : public Backend {
 
     void BuildMainWindow(NativeWindow& native) {
         native.area = gtk_drawing_area_new();
-        gtk_widget_add_events(
-            native.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+        gtk_widget_add_events(native.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                               GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK);
         gtk_box_pack_end(GTK_BOX(native.box), native.area, TRUE, TRUE, 0);
         g_signal_connect(native.area, "draw", G_CALLBACK(OnDraw), &native);
         g_signal_connect(native.area, "button-press-event", G_CALLBACK(OnButton), &native);
         g_signal_connect(native.area, "button-release-event", G_CALLBACK(OnButton), &native);
         g_signal_connect(native.area, "motion-notify-event", G_CALLBACK(OnMotion), &native);
+        g_signal_connect(native.area, "enter-notify-event", G_CALLBACK(OnEnter), &native);
     }
 
     void BuildDialog(const WindowRecord& record, NativeWindow& native) {
