@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The demo: installs what is missing (Debian 12, as root), builds, and runs the Win32 sample host
+# from Sample/. With a display it opens the host's window; without one it runs headless for a
+# few seconds and writes the last frame as a PNG, whose path it prints.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash tools/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIK_WERROR=ON
+cmake --build build/release -j "$(nproc)" --target Dravik_API
+host=$root/build/release/Sample/Dravik_API/Dravik_API
+
+# A display that really opens (root often cannot open a desktop user's display).
+if [ "${DRAVIK_BACKEND:-}" != headless ] && [ -n "${DISPLAY:-}" ] &&
+   xdotool getdisplaygeometry >/dev/null 2>&1; then
+  echo "Running Dravik_API in a window on $DISPLAY (File, Exit or the close button ends it)."
+  cd Sample
+  exec env DRAVIK_BACKEND=gtk "$host"
+fi
+
+seconds=${DRAVIK_DEMO_SECONDS:-3}
+shot=$root/build/dravik_api_frame.png
+rm -f "$shot"
+echo "No display: running Dravik_API headless for $seconds seconds."
+(cd Sample && DRAVIK_BACKEND=headless DRAVIK_QUIT_AFTER_MS=$((seconds * 1000)) \
+  DRAVIK_SCREENSHOT="$shot" "$host")
+[ -s "$shot" ] || { echo "The host wrote no frame." >&2; exit 1; }
+echo "Last frame: $shot"
