@@ -306,9 +306,13 @@ TEST_F(HostTest, CommandsAndDestroyDrawNoFrame) {
     EXPECT_EQ(message.message, UINT(WM_QUIT));
     EXPECT_EQ(message.wParam, 0u);
 
-    // Exit destroys the window; WinMain would then see the quit message.
+    // Exit destroys the window (WinMain would then see the quit message); only the messages
+    // of the destruction other than WM_DESTROY draw.
+    const int beforeExit = g_level;
+    g_drawingMessages = 0;
     EXPECT_EQ(WndProc(window, WM_COMMAND, IDM_EXIT, 0), 0);
     EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ((g_level - beforeExit + 32) % 32, g_drawingMessages % 32);
 }
 
 // Messages that reach the host's window procedure, in order (through a subclass).
