@@ -1,30 +1,277 @@
 #include "FrameControl.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "EngineContainer.h"
+#include "TimerTable.h"
+
+namespace {
+
+constexpr int kTimerCount = 20;
+constexpr int kWorkTimer = 1;     // the work of a frame
+constexpr int kDeficitTimer = 2;  // the deficit waited out while catching up
+constexpr UINT kIgnoredMessage = WM_USER + 1000;
+
+constexpr const char* kKeyboardLostText =
+    "키보드버퍼를 얻어오는데 실패했습니다. 프로그램을 종료합니다.";
+constexpr const char* kKeyboardLostCaption = "다이렉트 인풋 ";
+
+// The status line: "%d, %d, %d" of a 5-digit rate and two 11-character numbers fits in 31.
+char g_statusLine[32];
+
+bool IsActorSlot(const int slot) {
+    return slot >= 0 && slot < kActorCount;
+}
+
+// The input hub's keyboard (component 5) and the actors' own steps are reached here; they
+// arrive with the input hub and the actors, and until then do nothing.
+void SetKeyboardAcquired(CEngineObject*, bool) {}
+bool IsKeyboardAcquired(CEngineObject*) {
+    return false;
+}
+int32_t PollKeyboardState(CEngineObject*, HWND, bool) {
+    return 0;
+}
+void UpdateActor(CEngineObject*) {}
+void FocusCamera(CEngineObject*) {}
+CEngineObject* NewActor(_ENGINE*, CEngineContainer*, ACTORDESC*) {
+    return nullptr;
+}
+void SetDescriptionSlot(ACTORDESC*, int) {}
+
+}  // namespace
+
+CFrameControl::CFrameControl() = default;
+
 CFrameControl::CFrameControl(_ENGINE* engine, CEngineContainer* container) {
     SetEngine(engine, container);
+    InitTimers();
 }
 
-// Until the frame procedure exists, messages run no frames and are reported as handled.
-LONG CFrameControl::GameProc(HWND, UINT, WPARAM, LPARAM) {
-    return 1;
+CFrameControl::~CFrameControl() = default;
+
+void CFrameControl::InitTimers() {
+    m_timers.reset(new (std::nothrow) CTimerTable(kTimerCount));
+    SetFrameRate(m_engine ? m_engine->fps : 0);
+    m_currentActorIndex = -1;
 }
 
-bool CFrameControl::GameProcMFC(HWND, UINT, WPARAM, LPARAM, HDC) {
+const char* CFrameControl::GetStatusLine() {
+    return g_statusLine;
+}
+
+// Frame rate: a rate of 0 has no period and is refused; above 1000 the period is 1 ms.
+void CFrameControl::SetPeriod(FRAMETIMING& timing, const uint16_t fps) {
+    if (fps == 0) return;
+    if (m_engine) m_engine->fps = fps;
+    timing.period = std::max(1000 / int32_t{fps}, int32_t{1});
+}
+
+void CFrameControl::SetFrameRate(const uint16_t fps) {
+    SetPeriod(m_timing, fps);
+}
+
+void CFrameControl::SetFrameRateOf(FRAMETIMING* timing, const uint16_t fps) {
+    if (timing) SetPeriod(*timing, fps);
+}
+
+// Pacing. A frame longer than the period starts catching up: the deficit is waited out on
+// timer 2, and meanwhile frames to skip + 1 frames run the actors only. With useSpareTime a
+// frame at least 2 ms early waits out its spare time the same way.
+bool CFrameControl::IsFrameDue(FRAMETIMING* timing) {
+    if (!m_engine || !m_engine->pacing) return true;
+    FRAMETIMING& record = timing ? *timing : m_timing;
+    CTimerTable* const timers = m_timers.get();
+    if (!timers) return true;
+    // A record whose period was never set counts as 1 ms where it divides.
+    const int32_t divisor = std::max(record.period, int32_t{1});
+
+    if (record.catchingUp) {
+        if (timers->CheckTimer(kDeficitTimer)) {
+            record.deficit = 0;
+            record.catchingUp = false;
+            return true;
+        }
+        const int32_t counted = record.frameCounter++;
+        return counted <= int32_t{m_engine->fps};
+    }
+    if (record.measuredTime > record.period) {
+        record.deficit = record.measuredTime - record.period;
+        record.frameCounter = 0;
+        record.catchingUp = true;
+        record.framesToSkip = record.deficit / divisor;
+        timers->StartTimer(kDeficitTimer, static_cast<uint32_t>(record.deficit));
+        return true;
+    }
+    if (m_engine->useSpareTime) {
+        record.deficit = record.period - record.measuredTime;
+        if (record.deficit > 1) {
+            record.frameCounter = 0;
+            record.catchingUp = true;
+            record.framesToSkip = 0;
+            timers->StartTimer(kDeficitTimer, static_cast<uint32_t>(record.deficit));
+        }
+    }
     return true;
 }
 
-void CFrameControl::SetUpdateFrame(bool update) {
+void CFrameControl::RunFrame(HDC dc, FRAMETIMING* timing) {
+    if (!m_update) return;
+    FRAMETIMING& record = timing ? *timing : m_timing;
+    if (!IsFrameDue(&record)) return;
+    if (record.catchingUp && record.framesToSkip-- < 0) return;
+
+    CTimerTable* const timers = m_timers.get();
+    if (timers) timers->RestartTimer(kWorkTimer);
+    if (!record.catchingUp) ShowMap(0, 0);
+
+    // Actor 0 is drawn only while the controller's own record runs normally.
+    if (HasActor(0)) SetActorFlags(0, m_timing.catchingUp ? 0 : 1, 1);
+    // Every occupied slot runs, in index order, wherever the registry's cursor stands.
+    if (const COMPONENTTABLE* const table = GetComponents())
+        for (int slot = 0; slot < kActorCount; ++slot)
+            if (CEngineObject* const actor = table->components[kFirstActor + slot])
+                UpdateActor(actor);
+
+    if (IsDirectDrawMode()) {
+        // The back buffer gets the previous frame's status line before it is presented.
+        if (const HDC backBuffer = GetBackBufferDCOf(0)) {
+            TextOutA(backBuffer, 0, 0, g_statusLine, static_cast<int>(std::strlen(g_statusLine)));
+            ReleaseBackBufferDCOf(backBuffer);
+        }
+    }
+    if (!record.catchingUp) FlipToDC(dc, 0, 0, 0);
+    record.measuredTime = timers ? timers->LapTimer(kWorkTimer) : 0;
+    WriteStatusLine(dc);
+}
+
+void CFrameControl::WriteStatusLine(HDC dc) {
+    const POINT scroll = GetScrollPos();
+    const int fps = m_engine ? m_engine->fps : 0;
+    const int length = std::snprintf(g_statusLine, sizeof g_statusLine, "%d, %d, %d", fps,
+                                     static_cast<int>(scroll.x), static_cast<int>(scroll.y));
+    if (length < 0) return;
+    TextOutA(dc, 0, 0, g_statusLine, std::min(length, static_cast<int>(sizeof g_statusLine) - 1));
+}
+
+void CFrameControl::SetUpdateFrame(const bool update) {
     m_update = update;
 }
 
-void CFrameControl::CreateActor(uint8_t, ACTORDESC*) {}
-
-void CFrameControl::SelectActor(int) {}
-
-int CFrameControl::GetCurrentActorIndex() const {
-    return 0;
+// A keyboard that can no longer be read ends the program. The failure is latched before its
+// box is shown, since the box dispatches messages that come back here.
+void CFrameControl::PollKeyboard(HWND hWnd) {
+    CEngineObject* const hub = RouteTarget(kInputHub);
+    if (!IsKeyboardAcquired(hub)) return;
+    if (PollKeyboardState(hub, hWnd, false) >= 0 || m_keyboardLost) return;
+    m_keyboardLost = true;
+    ShowError(0, kKeyboardLostText, kKeyboardLostCaption);
+    PostQuitMessage(0);
 }
 
-CEngineObject* CFrameControl::GetCurrentActor() const {
-    return nullptr;
+LONG CFrameControl::GameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_DESTROY:
+        case WM_RBUTTONDOWN:
+            PostQuitMessage(0);
+            return 0;
+        case WM_SIZE:
+            if (m_engine) {
+                RECT& window = m_engine->windowRect;
+                GetClientRect(hWnd, &window);
+                m_engine->viewRect =
+                    RECT{0, 0, static_cast<LONG>(int64_t{window.right} - window.left),
+                         static_cast<LONG>(int64_t{window.bottom} - window.top)};
+            }
+            return 0;
+        case WM_ACTIVATE:
+            // Only the low word is the activation state; the high word is the minimised flag.
+            SetKeyboardAcquired(RouteTarget(kInputHub), LOWORD(wParam) != WA_INACTIVE);
+            return 1;
+        case WM_KEYDOWN:
+            KeyDown(LOBYTE(wParam));
+            RunFrame(EngineDC(), nullptr);
+            return 0;
+        case WM_KEYUP:
+            KeyUp(LOBYTE(wParam));
+            RunFrame(EngineDC(), nullptr);
+            return 0;
+        case WM_MOUSEMOVE:
+            RunFrame(EngineDC(), nullptr);
+            return 0;
+        case kIgnoredMessage:
+            return 0;
+        default:
+            PollKeyboard(hWnd);
+            RunFrame(EngineDC(), nullptr);
+            return static_cast<LONG>(DefWindowProcA(hWnd, message, wParam, lParam));
+    }
+}
+
+bool CFrameControl::GameProcMFC(HWND, UINT message, WPARAM wParam, LPARAM, HDC dc) {
+    switch (message) {
+        case WM_ACTIVATE:
+            SetKeyboardAcquired(RouteTarget(kInputHub), LOWORD(wParam) != WA_INACTIVE);
+            return true;
+        case WM_KEYDOWN:
+            KeyDown(LOBYTE(wParam));
+            RunFrame(dc, nullptr);
+            return false;
+        case WM_KEYUP:
+            KeyUp(LOBYTE(wParam));
+            RunFrame(dc, nullptr);
+            return false;
+        case WM_MOUSEMOVE:
+            RunFrame(dc, nullptr);
+            return false;
+        case WM_RBUTTONDOWN:
+            PostQuitMessage(0);
+            return false;
+        case kIgnoredMessage:
+            return false;
+        default:
+            RunFrame(dc, nullptr);
+            return true;
+    }
+}
+
+// The registry: the next free slot from the cursor on (wrapping after slot 254). A failed
+// search or allocation leaves -1 in the description; a failed allocation uses up no slot.
+void CFrameControl::CreateActor(const uint8_t noObject, ACTORDESC* description) {
+    COMPONENTTABLE* const table = GetComponents();
+    if (!table) return;
+    if (!IsActorSlot(m_actorCursor)) m_actorCursor = 0;
+    int slot = -1;
+    for (int tested = 0; tested < kActorCount; ++tested) {
+        if (!table->components[kFirstActor + m_actorCursor]) {
+            slot = m_actorCursor;
+            break;
+        }
+        m_actorCursor = (m_actorCursor + 1) % kActorCount;
+    }
+    if (slot < 0) {
+        SetDescriptionSlot(description, -1);
+        return;
+    }
+    // The actor copies its description, slot included.
+    SetDescriptionSlot(description, slot);
+    if (!noObject) {
+        CEngineObject* const actor = NewActor(m_engine, m_container, description);
+        if (!actor) {
+            SetDescriptionSlot(description, -1);
+            return;
+        }
+        table->components[kFirstActor + slot] = actor;
+    }
+    m_actorCursor = slot + 1;
+}
+
+void CFrameControl::SelectActor(const int actor) {
+    if (!IsActorSlot(actor)) return;
+    m_currentActor = GetActor(actor);
+    m_currentActorIndex = actor;
+    if (m_engine && m_currentActor) FocusCamera(m_currentActor);
 }
