@@ -30,6 +30,8 @@ bool IsTestClockInstalled();
 void SetClockStepPerPresent(DWORD ms);
 // Presents counted since the last reset.
 uint64_t PresentCount();
+// Calls of DefWindowProcA since the process started.
+uint64_t DefWindowProcCalls();
 
 // Message boxes shown since the last reset, in order.
 struct MessageBoxEntry {

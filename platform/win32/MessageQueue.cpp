@@ -12,6 +12,7 @@
 #include "win32/Input.h"
 #include "win32/Settings.h"
 #include "win32/WindowTable.h"
+#include "testing/PlatformTesting.h"
 
 namespace dvplatform {
 namespace {
@@ -25,6 +26,7 @@ std::deque<MSG> g_posted;
 bool g_quitPosted = false;
 int g_quitCode = 0;
 DWORD g_lastMessageTime = 0;
+uint64_t g_defWindowProcCalls = 0;  // for the tests' hook
 
 bool WindowFilterValid(HWND window) {
     return window == nullptr || window == reinterpret_cast<HWND>(-1) ||
@@ -286,6 +288,7 @@ void WINAPI PostQuitMessage(int exitCode) {
 }
 
 LRESULT WINAPI DefWindowProcA(HWND wnd, UINT message, WPARAM, LPARAM) {
+    ++dvplatform::g_defWindowProcCalls;
     switch (message) {
         case WM_NCCREATE:
             return TRUE;
@@ -314,3 +317,11 @@ DWORD WINAPI GetMessageTime(void) {
 }
 
 }  // extern "C"
+
+namespace dvtest {
+
+uint64_t DefWindowProcCalls() {
+    return dvplatform::g_defWindowProcCalls;
+}
+
+}  // namespace dvtest

@@ -1,0 +1,186 @@
+// The frame procedure: pacing of one record, the frame rate, the two message handlers and the
+// status line.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FrameTestSupport.h"
+#include "PlatformTesting.h"
+
+using frametest::FrameEngine;
+using frametest::SmallRecord;
+using frametest::TestClock;
+
+namespace {
+
+TEST(FramePacing, CatchingUpStopsAfterTheFrameRateOfCalls) {
+    TestClock clock;
+    FrameEngine engine(SmallRecord(true, false));
+    CFrameControl& frames = engine.frames();
+    FRAMETIMING timing{};
+    frames.SetFrameRateOf(&timing, 3);  // period 333 ms
+    timing.measuredTime = 5000;         // deficit 4667 ms, far longer than the calls below
+    EXPECT_TRUE(frames.IsFrameDue(&timing));
+    EXPECT_TRUE(timing.catchingUp);
+    EXPECT_EQ(timing.deficit, 4667);
+    EXPECT_EQ(timing.framesToSkip, 14);
+    // Calls counted 0 to 3 are due, from the fifth on none is.
+    for (int call = 0; call < 4; ++call) EXPECT_TRUE(frames.IsFrameDue(&timing)) << call;
+    EXPECT_FALSE(frames.IsFrameDue(&timing));
+    EXPECT_FALSE(frames.IsFrameDue(&timing));
+    clock.Advance(4668);
+    EXPECT_TRUE(frames.IsFrameDue(&timing));
+    EXPECT_FALSE(timing.catchingUp);
+    EXPECT_EQ(timing.deficit, 0);
+}
+
+TEST(FramePacing, ARecordWithoutAPeriodCountsAsOneMillisecond) {
+    TestClock clock;
+    FrameEngine engine(SmallRecord(true, false));
+    FRAMETIMING timing{};
+    timing.measuredTime = 5;
+    EXPECT_TRUE(engine.frames().IsFrameDue(&timing));
+    EXPECT_TRUE(timing.catchingUp);
+    EXPECT_EQ(timing.deficit, 5);
+    EXPECT_EQ(timing.framesToSkip, 5);
+}
+
+struct RateCase {
+    uint16_t fps;
+    uint16_t storedFps;  // the record's rate afterwards
+    int32_t period;
+};
+
+TEST(FrameRate, PeriodIsAThousandDividedByTheRateAndAtLeastOne) {
+    TestClock clock;
+    FrameEngine engine(SmallRecord(true, false));
+    const RateCase cases[] = {
+        {80, 80, 12},
+        {1, 1, 1000},
+        {999, 999, 1},
+        {1000, 1000, 1},
+        {1001, 1001, 1},
+        {65535, 65535, 1},
+        // A rate of 0 has no period: it is refused, rate and period stay.
+        {0, 65535, 1},
+    };
+    FRAMETIMING timing{};
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(c.fps);
+        engine.frames().SetFrameRateOf(&timing, c.fps);
+        EXPECT_EQ(engine.record().fps, c.storedFps);
+        EXPECT_EQ(timing.period, c.period);
+    }
+    engine.core().SetFrameRate(50);  // through the root's routing
+    EXPECT_EQ(engine.record().fps, 50);
+    engine.core().SetFrameRate(0);
+    EXPECT_EQ(engine.record().fps, 50);
+}
+
+// One row of a message handler's table.
+struct MessageCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LONG result;  // GameProc; for GameProcMFC 1 is true and 0 false
+    bool frame;
+    bool defWindowProc;
+    bool quit;
+};
+
+constexpr UINT kIgnored = 0x07E8;
+
+TEST(GameProc, HandlesEachMessageAsItsTableSays) {
+    const MessageCase cases[] = {
+        {"WM_DESTROY", WM_DESTROY, 0, 0, false, false, true},
+        {"WM_SIZE", WM_SIZE, 0, 0, false, false, false},
+        {"WM_ACTIVATE", WM_ACTIVATE, WA_ACTIVE, 1, false, false, false},
+        {"WM_ACTIVATE inactive", WM_ACTIVATE, WA_INACTIVE, 1, false, false, false},
+        {"WM_KEYDOWN", WM_KEYDOWN, VK_LEFT, 0, true, false, false},
+        {"WM_KEYUP", WM_KEYUP, VK_LEFT, 0, true, false, false},
+        {"WM_MOUSEMOVE", WM_MOUSEMOVE, 0, 0, true, false, false},
+        {"WM_RBUTTONDOWN", WM_RBUTTONDOWN, 0, 0, false, false, true},
+        {"0x07E8", kIgnored, 0, 0, false, false, false},
+        {"WM_NULL", WM_NULL, 0, 0, true, true, false},
+        {"WM_TIMER", WM_TIMER, 1, 0, true, true, false},
+    };
+    TestClock clock;
+    for (const bool update : {true, false}) {
+        FrameEngine engine(SmallRecord(false, false));
+        engine.core().SetUpdateFrame(update);
+        for (const MessageCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (update ? "" : ", no update"));
+            const int statusLines = engine.view().statusLines;
+            const uint64_t defCalls = frametest::DefWindowProcCalls();
+            const LONG result = engine.core().GameProc(engine.window(), c.message, c.wParam, 0);
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(engine.view().statusLines > statusLines, c.frame && update);
+            EXPECT_EQ(frametest::DefWindowProcCalls() > defCalls, c.defWindowProc);
+            EXPECT_EQ(frametest::TakeQuitMessage(), c.quit);
+        }
+    }
+}
+
+TEST(GameProc, SizeStoresTheClientRectangle) {
+    TestClock clock;
+    FrameEngine engine(SmallRecord(false, false));
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(engine.window(), &client));
+    engine.record().windowRect = RECT{5, 6, 7, 8};
+    engine.record().viewRect = RECT{1, 2, 3, 4};
+    engine.core().GameProc(engine.window(), WM_SIZE, 0, 0);
+    const RECT window = engine.record().windowRect;
+    const RECT view = engine.record().viewRect;
+    EXPECT_EQ(std::memcmp(&window, &client, sizeof client), 0);
+    EXPECT_EQ(view.left, 0);
+    EXPECT_EQ(view.top, 0);
+    EXPECT_EQ(view.right, client.right - client.left);
+    EXPECT_EQ(view.bottom, client.bottom - client.top);
+}
+
+TEST(GameProcMFC, HandlesEachMessageAsItsTableSays) {
+    const MessageCase cases[] = {
+        {"WM_ACTIVATE", WM_ACTIVATE, WA_ACTIVE, 1, false, false, false},
+        {"WM_KEYDOWN", WM_KEYDOWN, VK_LEFT, 0, true, false, false},
+        {"WM_KEYUP", WM_KEYUP, VK_LEFT, 0, true, false, false},
+        {"WM_MOUSEMOVE", WM_MOUSEMOVE, 0, 0, true, false, false},
+        {"WM_RBUTTONDOWN", WM_RBUTTONDOWN, 0, 0, false, false, true},
+        {"0x07E8", kIgnored, 0, 0, false, false, false},
+        {"WM_DESTROY", WM_DESTROY, 0, 1, true, false, false},
+        {"WM_SIZE", WM_SIZE, 0, 1, true, false, false},
+        {"WM_PAINT", WM_PAINT, 0, 1, true, false, false},
+    };
+    TestClock clock;
+    for (const bool update : {true, false}) {
+        FrameEngine engine(SmallRecord(false, false));
+        engine.core().SetUpdateFrame(update);
+        const HDC dc = GetDC(engine.window());
+        for (const MessageCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (update ? "" : ", no update"));
+            const int statusLines = engine.view().statusLines;
+            const uint64_t defCalls = frametest::DefWindowProcCalls();
+            const bool result =
+                engine.core().GameProcMFC(engine.window(), c.message, c.wParam, 0, dc);
+            EXPECT_EQ(result, c.result != 0);
+            EXPECT_EQ(engine.view().statusLines > statusLines, c.frame && update);
+            EXPECT_EQ(frametest::DefWindowProcCalls() > defCalls, c.defWindowProc);
+            EXPECT_EQ(frametest::TakeQuitMessage(), c.quit);
+        }
+        ReleaseDC(engine.window(), dc);
+    }
+}
+
+TEST(StatusLine, TheLongestLineFits) {
+    TestClock clock;
+    FrameEngine engine(SmallRecord(false, false));
+    engine.view().scroll = POINT{INT_MIN, INT_MIN};
+    engine.core().SetFrameRate(65535);
+    engine.core().SetUpdateFrame(true);
+    engine.core().GameProc(engine.window(), WM_MOUSEMOVE, 0, 0);
+    EXPECT_STREQ(CFrameControl::GetStatusLine(), "65535, -2147483648, -2147483648");
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "FrameTestSupport.h"
+
+#include <new>
+
+#include "EngineContainer.h"
+#include "PlatformTesting.h"
+
+namespace frametest {
+
+TestClock::TestClock() {
+    dvtest::InstallTestClock(0);
+    dvtest::SetClockStepPerPresent(0);
+}
+
+TestClock::~TestClock() {
+    dvtest::SetClockStepPerPresent(0);
+    dvtest::UninstallTestClock();
+}
+
+void TestClock::Set(DWORD tick) {
+    dvtest::SetTestClock(tick);
+}
+
+void TestClock::Advance(DWORD milliseconds) {
+    dvtest::AdvanceTestClock(milliseconds);
+}
+
+void TestClock::SetWorkPerPresent(DWORD milliseconds) {
+    dvtest::SetClockStepPerPresent(milliseconds);
+}
+
+uint64_t PresentCount() {
+    return dvtest::PresentCount();
+}
+
+uint64_t DefWindowProcCalls() {
+    return dvtest::DefWindowProcCalls();
+}
+
+bool TakeQuitMessage() {
+    MSG message{};
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+}
+
+namespace {
+
+const char* WindowClassName() {
+    static const char* const name = [] {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpszClassName = "DravikFrameTest";
+        RegisterClassExA(&windowClass);
+        return "DravikFrameTest";
+    }();
+    return name;
+}
+
+}  // namespace
+
+TestWindow::TestWindow(int width, int height) {
+    m_hWnd = CreateWindowExA(0, WindowClassName(), "frames", WS_OVERLAPPEDWINDOW, 0, 0, width,
+                             height, nullptr, nullptr, nullptr, nullptr);
+}
+
+TestWindow::~TestWindow() {
+    if (m_hWnd) DestroyWindow(m_hWnd);
+    // DestroyWindow's WM_DESTROY posts nothing here (DefWindowProcA), but a test may have.
+    TakeQuitMessage();
+}
+
+_ENGINE SmallRecord(bool pacing, bool spareTime) {
+    _ENGINE record{};
+    record.fps = 80;
+    record.pacing = pacing;
+    record.useSpareTime = spareTime;
+    record.screenWidth = 64;
+    record.screenHeight = 32;
+    record.windowRect = RECT{0, 0, 64, 32};
+    record.bitsPerPixel = 16;
+    record.maxSprites = 4;
+    record.maxSurfaces = 2;
+    return record;
+}
+
+FrameEngine::FrameEngine(const _ENGINE& record)
+    : m_window(std::make_unique<TestWindow>(record.screenWidth, record.screenHeight)) {
+    _ENGINE given = record;
+    given.hWnd = m_window->get();
+    m_core.CreateEngine(&given, given.hWnd);
+    COMPONENTTABLE* const table = m_core.GetComponents();
+    m_view = new CScrollView();
+    const int index = kFirstMapView + m_core.GetEngine()->currentMap;
+    delete table->components[index];
+    table->components[index] = m_view;
+}
+
+FrameEngine::~FrameEngine() {
+    m_core.DestroyEngine();
+}
+
+CFrameControl& FrameEngine::frames() {
+    return *static_cast<CFrameControl*>(m_core.GetComponents()->components[kFrameControl]);
+}
+
+}  // namespace frametest

@@ -1,0 +1,84 @@
+// Helpers of the frame tests: the platform's test clock, a window of the platform, and an
+// engine whose frames are observed through a stand-in for the current map view.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <windows.h>
+
+#include "EngineObject.h"
+#include "FrameControl.h"
+
+namespace frametest {
+
+// Installs the test clock for its lifetime, at tick 0 and with no work per present.
+class TestClock {
+  public:
+    TestClock();
+    ~TestClock();
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+    void Set(DWORD tick);
+    void Advance(DWORD milliseconds);
+    // Every present onto a window DC moves the clock on by this much: the work of a frame.
+    void SetWorkPerPresent(DWORD milliseconds);
+};
+
+// Presents onto window DCs so far.
+uint64_t PresentCount();
+// Calls of DefWindowProcA so far.
+uint64_t DefWindowProcCalls();
+// Takes a posted quit message off the queue; false when none waits.
+bool TakeQuitMessage();
+
+// A top-level window of the platform (DefWindowProcA as its procedure), destroyed with the
+// object.
+class TestWindow {
+  public:
+    TestWindow(int width, int height);
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    HWND get() const { return m_hWnd; }
+
+  private:
+    HWND m_hWnd = nullptr;
+};
+
+// The current map view's stand-in: it reports a scroll position and counts the frames that
+// wrote their status line (every frame that ran, full or actors-only).
+class CScrollView : public CEngineObject {
+  public:
+    POINT GetScrollPos() override {
+        ++statusLines;
+        return scroll;
+    }
+    POINT scroll{0, 0};
+    int statusLines = 0;
+};
+
+// An engine created on a window of the screen's size, with the stand-in view in entry 6.
+class FrameEngine {
+  public:
+    explicit FrameEngine(const _ENGINE& record);
+    ~FrameEngine();
+    FrameEngine(const FrameEngine&) = delete;
+    FrameEngine& operator=(const FrameEngine&) = delete;
+
+    CEngineObject& core() { return m_core; }
+    _ENGINE& record() { return *m_core.GetEngine(); }
+    CFrameControl& frames();
+    CScrollView& view() { return *m_view; }
+    HWND window() const { return m_window->get(); }
+
+  private:
+    std::unique_ptr<TestWindow> m_window;
+    CEngineObject m_core;
+    CScrollView* m_view = nullptr;  // owned by the container
+};
+
+// A record for a small engine: 64 x 32 pixels, 16 bits, 80 frames a second, pacing as given.
+_ENGINE SmallRecord(bool pacing, bool spareTime);
+
+}  // namespace frametest
