@@ -14,12 +14,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIK_WERROR=ON
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 300
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 300 | tee "$logs/release"
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_WERROR=ON \
   -DDRAVIK_SANITIZE=ON -DDRAVIK_BENCH=OFF
 cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600
+ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600 | tee "$logs/asan"
 
 # Further suites (fuzzing, tests under Xvfb) each bring a script here.
 for check in tools/checks.d/*.sh; do
@@ -28,3 +30,6 @@ for check in tools/checks.d/*.sh; do
   bash "$check"
 done
 echo "All checks passed."
+# One closing line over both builds' test runs: "N% tests passed, F tests failed out of T".
+awk '/tests passed, .* tests failed out of/ { failed += $4; total += $NF }
+     END { printf "Tests: %d passed, %d failed\n", total - failed, failed }' "$logs"/*
