@@ -33,6 +33,10 @@ uint64_t PresentCount();
 // Calls of DefWindowProcA since the process started.
 uint64_t DefWindowProcCalls();
 
+// GlobalAlloc fails (out of memory) for blocks larger than this; SIZE_MAX lifts the limit.
+// Not reset by ResetPlatform.
+void SetLargestGlobalAlloc(size_t bytes);
+
 // Message boxes shown since the last reset, in order.
 struct MessageBoxEntry {
     HWND owner;

@@ -3,10 +3,13 @@
 // their own address, as on the original platform.
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 
+#include "testing/PlatformTesting.h"
 #include "win32/Handles.h"
 
 namespace {
@@ -26,12 +29,23 @@ std::map<HGLOBAL, MemoryBlock> g_blocks;
 // rather than handed to the allocator.
 constexpr size_t kLargestBlock = 0x7FFFFFFF;
 
+// Tests lower this to make larger requests fail as when memory runs out.
+std::atomic<size_t> g_testLargestBlock{SIZE_MAX};
+
 }  // namespace
+
+namespace dvtest {
+
+void SetLargestGlobalAlloc(size_t bytes) {
+    g_testLargestBlock = bytes;
+}
+
+}  // namespace dvtest
 
 extern "C" {
 
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
-    if (bytes > kLargestBlock) {
+    if (bytes > kLargestBlock || bytes > g_testLargestBlock) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

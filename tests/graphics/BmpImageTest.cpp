@@ -419,6 +419,24 @@ TEST_F(BmpImageTest, WindowsPathsOpen) {
     EXPECT_EQ(loader.LoadBmp(folder.Path("image\\a.bmp").c_str(), false, true, 16), 1);
 }
 
+TEST_F(BmpImageTest, NoMemoryForTheFileOrTheConvertedBlockIsZero) {
+    // 16 x 16 at 8 bits with a 2-entry table: a 304-byte file block, a 512-byte 16-bit block.
+    BmpSpec spec;
+    spec.width = spec.height = 16;
+    spec.bits = 8;
+    spec.tableEntries = 2;
+    spec.clrUsed = 2;
+    const std::string path = Make(MakeBmp(spec));
+    for (size_t limit : {size_t{100}, size_t{400}}) {
+        SCOPED_TRACE(limit);
+        ASSERT_EQ(loader.LoadBmp(path.c_str(), false, true, 16), 1);
+        dvtest::SetLargestGlobalAlloc(limit);
+        EXPECT_EQ(loader.LoadBmp(path.c_str(), false, true, 16), 0);
+        dvtest::SetLargestGlobalAlloc(SIZE_MAX);
+        ExpectEmpty();
+    }
+}
+
 TEST_F(BmpImageTest, ExportedLoadCopiesTheRecordOnlyOnSuccess) {
     CDravik engine;
     const std::string good = Make(MakeBmp({}), "good.bmp");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <PlatformTesting.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -168,6 +170,24 @@ TEST_F(JpegImageTest, MissingFileOrOverlongNameKeepsThePreviousName) {
     EXPECT_EQ(loader.LoadJpgFile(longName.c_str(), false, true, 16, 1), -1);
     EXPECT_EQ(loader.LoadJpgFile(nullptr, false, true, 16, 1), -1);
     EXPECT_STREQ(loader.GetFileName(), good.c_str());
+}
+
+TEST_F(JpegImageTest, NoMemoryForTheFileOrTheDecodedBlockIsZero) {
+    const std::string good = Make("good.jpg", MakeStream(kColour));
+    // A 64 x 64 colour stream is far smaller than its 12288 decoded bytes, so a limit of its
+    // own size lets the file block through and fails the decoded block.
+    const std::vector<uint8_t> stream = MakeStream({64, 64, 3, JCS_EXT_BGR, JCS_YCbCr});
+    ASSERT_LT(stream.size(), 64u * 64 * 3);
+    const std::string path = Make("big.jpg", stream);
+    for (size_t limit : {size_t{16}, stream.size()}) {
+        SCOPED_TRACE(limit);
+        dvtest::SetLargestGlobalAlloc(limit);
+        EXPECT_EQ(loader.LoadJpgFile(path.c_str(), false, true, 16, 1), 0);
+        dvtest::SetLargestGlobalAlloc(SIZE_MAX);
+        EXPECT_EQ(loader.GetImageData()->pixels, nullptr);
+        EXPECT_EQ(loader.SaveJpg(folder.Path("x.jpg").c_str()), -1);
+        EXPECT_EQ(loader.LoadJpgFile(good.c_str(), false, true, 16, 1), 1);
+    }
 }
 
 TEST_F(JpegImageTest, SavesTheDecodedRows) {
