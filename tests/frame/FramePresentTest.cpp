@@ -1,0 +1,177 @@
+// Frames that present: pacing traces on a scripted clock, where each present takes the work
+// time of a frame, and the status line in the window and on the DC of an MFC view.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FrameTestSupport.h"
+#include "PlatformTesting.h"
+
+using frametest::FrameEngine;
+using frametest::SmallRecord;
+using frametest::TestClock;
+
+namespace {
+enum class Kind { Full, ActorsOnly, Nothing };
+
+const char* NameOf(const Kind kind) {
+    switch (kind) {
+        case Kind::Full:
+            return "full";
+        case Kind::ActorsOnly:
+            return "actors only";
+        case Kind::Nothing:
+            return "nothing";
+    }
+    return "?";
+}
+
+// One message of the trace: the clock moves on by wait ms first, then a frame message comes.
+struct Step {
+    DWORD wait;
+    Kind kind;
+};
+
+struct TraceCase {
+    const char* name;
+    bool pacing;
+    bool spareTime;
+    DWORD work;  // ms that each present takes
+    std::vector<Step> steps;
+};
+
+constexpr Kind F = Kind::Full;
+constexpr Kind A = Kind::ActorsOnly;
+constexpr Kind N = Kind::Nothing;
+
+// At 80 frames a second the period is 12 ms.
+const TraceCase kTraces[] = {
+    {"pacing off: every message a full frame", false, false, 50, {{0, F}, {0, F}, {0, F}, {5, F}}},
+    {"work equal to the period", true, false, 12, {{0, F}, {0, F}, {0, F}}},
+    {"1 ms over: one actors-only frame",
+     true,
+     false,
+     13,
+     {{0, F}, {0, A}, {0, N}, {1, N}, {1, F}, {0, A}}},
+    {"50 ms against 12 ms",
+     true,
+     false,
+     50,
+     {{0, F}, {0, A}, {0, A}, {0, A}, {0, A}, {0, N}, {0, N}, {38, N}, {1, F}, {0, A}}},
+    // With spare time the first frame, which measured nothing, is early by the whole period.
+    {"spare time of 1 ms starts no wait",
+     true,
+     true,
+     11,
+     {{0, A}, {0, N}, {12, N}, {1, F}, {0, F}, {0, F}}},
+    {"spare time of 2 ms",
+     true,
+     true,
+     10,
+     {{0, A}, {0, N}, {13, F}, {0, A}, {0, N}, {2, N}, {1, F}}},
+    {"spare time, frame over the period",
+     true,
+     true,
+     50,
+     {{0, A}, {13, F}, {0, A}, {0, A}, {0, A}, {0, A}, {0, N}, {38, N}, {1, F}}},
+};
+
+TEST(FramePacing, ScriptedTraces) {
+    for (const TraceCase& trace : kTraces) {
+        SCOPED_TRACE(trace.name);
+        TestClock clock;
+        clock.Set(1000);
+        clock.SetWorkPerPresent(trace.work);
+        FrameEngine engine(SmallRecord(trace.pacing, trace.spareTime));
+        engine.core().SetUpdateFrame(true);
+        for (size_t i = 0; i < trace.steps.size(); ++i) {
+            const Step& step = trace.steps[i];
+            clock.Advance(step.wait);
+            const uint64_t presents = frametest::PresentCount();
+            const int statusLines = engine.view().statusLines;
+            engine.core().GameProc(engine.window(), WM_MOUSEMOVE, 0, 0);
+            const Kind kind = frametest::PresentCount() > presents      ? Kind::Full
+                              : engine.view().statusLines > statusLines ? Kind::ActorsOnly
+                                                                        : Kind::Nothing;
+            EXPECT_EQ(NameOf(kind), std::string(NameOf(step.kind))) << "message " << i;
+        }
+    }
+}
+
+// A memory DC with a zeroed (black) 32-bit DIB section selected.
+struct MemoryDC {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    void* bits = nullptr;
+    int width;
+    int height;
+    MemoryDC(int w, int h) : width(w), height(h) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bitmap);
+    }
+    ~MemoryDC() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    MemoryDC(const MemoryDC&) = delete;
+    MemoryDC& operator=(const MemoryDC&) = delete;
+    // The pixels, 0x00RRGGBB, top row first.
+    std::vector<uint32_t> Pixels() const {
+        const auto* first = static_cast<const uint32_t*>(bits);
+        return bits ? std::vector<uint32_t>(first, first + size_t(width) * height)
+                    : std::vector<uint32_t>();
+    }
+};
+
+// TextOutA of text on a fresh DC of the given size, read back.
+std::vector<uint32_t> TextOnFreshDC(const std::string& text, int width, int height) {
+    MemoryDC fresh(width, height);
+    EXPECT_TRUE(TextOutA(fresh.dc, 0, 0, text.data(), static_cast<int>(text.size())));
+    return fresh.Pixels();
+}
+
+TEST(StatusLine, IsTheRateAndTheScrollPositionDrawnAtTheOrigin) {
+    TestClock clock;
+    FrameEngine engine(SmallRecord(false, false));
+    engine.view().scroll = POINT{32, 64};
+    engine.core().SetUpdateFrame(true);
+    engine.core().GameProc(engine.window(), WM_MOUSEMOVE, 0, 0);
+    EXPECT_STREQ(CFrameControl::GetStatusLine(), "80, 32, 64");
+
+    // The window shows back surface 0 (all black) with the line over it, exactly as TextOutA
+    // draws the same text on a fresh DC (black) of the window's size.
+    const dvtest::ClientImage shown = dvtest::ReadClientPixels(engine.window());
+    ASSERT_EQ(shown.width, 64);
+    ASSERT_EQ(shown.height, 32);
+    EXPECT_EQ(shown.pixels, TextOnFreshDC("80, 32, 64", shown.width, shown.height));
+    // The line's opaque white box is there, at the origin.
+    EXPECT_EQ(shown.At(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(shown.At(shown.width - 1, shown.height - 1), 0u);
+}
+
+TEST(StatusLine, GameProcMFCPresentsAndWritesOnTheDCItIsGiven) {
+    TestClock clock;
+    FrameEngine engine(SmallRecord(false, false));
+    engine.view().scroll = POINT{1, 2};
+    engine.core().SetUpdateFrame(true);
+    MemoryDC given(64, 32);
+    const uint64_t presents = frametest::PresentCount();
+    EXPECT_TRUE(engine.core().GameProcMFC(engine.window(), WM_PAINT, 0, 0, given.dc));
+    EXPECT_EQ(frametest::PresentCount(), presents);  // nothing went to the window
+    EXPECT_EQ(given.Pixels(), TextOnFreshDC("80, 1, 2", 64, 32));
+}
+
+}  // namespace
