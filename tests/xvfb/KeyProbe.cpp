@@ -1,7 +1,8 @@
 // A window whose procedure prints every WM_KEYDOWN it receives (virtual-key code, scan code and
 // extended flag from lParam) and every left click (client position and key flags), so that the
-// Xvfb check can press keys and click with xdotool and read what arrived. Escape, pressed after
-// the click, closes it; a timer closes it after 30 seconds in any case.
+// Xvfb check can press keys and click with xdotool and read what arrived. M opens a message box
+// and prints its answer. Escape, pressed after the click, closes the window; a timer closes it
+// after 30 seconds in any case.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,6 +22,13 @@ LRESULT CALLBACK ProbeProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
                         static_cast<unsigned>(wParam), static_cast<unsigned>((bits >> 16) & 0xFF),
                         static_cast<unsigned>((bits >> 24) & 1));
             std::fflush(stdout);
+            if (wParam == 'M') {
+                const int answer =
+                    MessageBoxA(wnd, "메시지 상자: OK or Cancel?", "Dravik probe box",
+                                MB_OKCANCEL | MB_ICONINFORMATION);
+                std::printf("MessageBoxA %d\n", answer);
+                std::fflush(stdout);
+            }
             if (wParam == VK_ESCAPE && g_clicked) DestroyWindow(wnd);
             return 0;
         }

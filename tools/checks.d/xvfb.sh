@@ -90,6 +90,22 @@ check_keys() {
   poll 5 grep -qx "WM_LBUTTONDOWN x=50 y=60 keys=0x1" "$work/probe.log" ||
     { cat "$work/probe.log"; fail "a click did not give WM_LBUTTONDOWN at (50, 60)"; }
   echo "click: WM_LBUTTONDOWN x=50 y=60 keys=0x1"
+  # A message box answers with the button pressed: Escape cancels, Enter takes OK.
+  for entry in "Escape|MessageBoxA 2" "Return|MessageBoxA 1"; do
+    key=${entry%%|*}
+    want=${entry#*|}
+    xdotool windowfocus "$probe_wid"
+    xdotool key m
+    poll 10 has_window "^Dravik probe box$" || fail "the message box did not open"
+    xdotool windowfocus "$(visible_window "^Dravik probe box$")"
+    sleep 0.2
+    xdotool key "$key"
+    poll 10 grep -qx "$want" "$work/probe.log" ||
+      { cat "$work/probe.log"; fail "the message box closed with $key did not give: $want"; }
+    echo "message box, $key: $want"
+  done
+  poll 10 no_window "^Dravik probe box$" || fail "the message box stayed on screen"
+  xdotool windowfocus "$probe_wid"
   xdotool key Escape
   poll 10 bash -c "! kill -0 $probe_pid 2>/dev/null" || fail "Escape did not close the probe"
 

@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/Backend.h"
@@ -507,6 +508,7 @@ class GtkBackend final : public Backend {
         // Dialog windows are of the dialog class; every other top-level window shows its client
         // area's pixels.
         native->dialog = record.windowClass && record.windowClass->name == "#32770";
+        if (record.windowClass) SetWindowIcons(native->window, *record.windowClass);
         if (!native->dialog) BuildMainWindow(*native);
         record.native = native;
         WindowChanged(record);
@@ -599,6 +601,20 @@ class GtkBackend final : public Backend {
     static void DisconnectAll(GtkWidget* widget, gpointer data) {
         g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
                                              data);
+    }
+
+    // The class icons become the window's icons (the window manager picks the size).
+    static void SetWindowIcons(GtkWidget* window, const WindowClass& windowClass) {
+        GList* icons = nullptr;
+        for (const auto& [icon, size] :
+             {std::pair{windowClass.icon, 32}, std::pair{windowClass.smallIcon, 16}}) {
+            if (GdkPixbuf* pixbuf = icon ? PixbufFromIcon(icon, size) : nullptr) {
+                icons = g_list_append(icons, pixbuf);
+            }
+        }
+        if (!icons) return;
+        gtk_window_set_icon_list(GTK_WINDOW(window), icons);
+        g_list_free_full(icons, g_object_unref);
     }
 
     static GtkWidget* OwnerWidget(const HWND owner) {
