@@ -184,3 +184,27 @@ TEST(StatusLine, TheLongestLineFits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActorRegistry, SelectActorTakesSlotsZeroTo254Only) {
+    TestClock clock;
+    FrameEngine engine(SmallRecord(false, false));
+    CEngineObject& core = engine.core();
+    EXPECT_EQ(core.GetCurrentActorIndex(), -1);  // after the timer set-up
+    EXPECT_EQ(core.GetCurrentActor(), nullptr);
+    // Empty slots: the index is taken and the current actor is null. Outside 0 to 254
+    // nothing changes.
+    const struct {
+        int index;
+        int expected;
+    } cases[] = {{3, 3}, {-1, 3}, {255, 3}, {254, 254}, {0, 0}, {100000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        core.SelectActor(c.index);
+        EXPECT_EQ(core.GetCurrentActorIndex(), c.expected);
+        EXPECT_EQ(core.GetCurrentActor(), nullptr);
+    }
+}
+
+}  // namespace
