@@ -29,7 +29,7 @@ cleanup() {
 trap cleanup EXIT
 export NO_AT_BRIDGE=1
 
-fail() { echo "xvfb: FAIL: $*"; exit 1; }
+fail() { echo "xvfb: FAIL: $*" >&2; exit 1; }
 
 # Polls a command every 0.1 s until it succeeds, for at most $1 seconds.
 poll() {
@@ -117,12 +117,15 @@ check_host() {
   frames=()
   for n in $(seq 1 32); do
     (cd Sample && DRAVIK_BACKEND=headless DRAVIK_QUIT_AFTER_FRAMES=$n \
-      DRAVIK_SCREENSHOT="$work/frame$n.png" "$host" >/dev/null 2>&1)
+      DRAVIK_SCREENSHOT="$work/frame$n.png" timeout 60 "$host" >/dev/null 2>&1) || true
     [ -s "$work/frame$n.png" ] || fail "the headless host wrote no frame after $n presents"
     frames+=("$work/frame$n.png")
   done
 
   echo "== the host in a gtk window"
+  # The pointer rests where the window will be, so that its appearance under the pointer gives
+  # the first message that the host's loop keeps dispatching.
+  xdotool mousemove 320 240
   (cd Sample && DRAVIK_BACKEND=gtk exec "$host") >"$work/host.log" 2>&1 &
   host_pid=$!
   pids+=("$host_pid")
@@ -173,7 +176,9 @@ check_rates() {
   run_ns() {
     local backend=$1 count=$2 start
     start=$(date +%s%N)
-    (cd Sample && DRAVIK_BACKEND=$backend DRAVIK_QUIT_AFTER_FRAMES=$count "$host" >/dev/null 2>&1)
+    xdotool mousemove 320 240
+    (cd Sample && DRAVIK_BACKEND=$backend DRAVIK_QUIT_AFTER_FRAMES=$count timeout 120 "$host" \
+      >/dev/null 2>&1) || fail "the $backend host did not finish $count frames"
     echo $(( $(date +%s%N) - start ))
   }
   rate() {
