@@ -105,8 +105,9 @@ void CEngineObject::DeleteCurrentSurface() {
 
 void CEngineObject::DeleteAllSurface() {
     if (!m_engine || !SurfacesAt(*this, kDisplay)) return;
-    const int count = m_engine->surfaceCount;
-    const int inTable = std::clamp(count, 0, std::max(m_engine->maxSurfaces, 0));
+    // A count of 0 or below deletes nothing and stays as it is.
+    const int count = std::max(m_engine->surfaceCount, 0);
+    const int inTable = std::min(count, std::max(m_engine->maxSurfaces, 0));
     for (int i = 0; i < inTable; ++i) DeleteSurface(i);
     // Indexes beyond the table hold nothing; deleting them only lowers the count.
     m_engine->surfaceCount -= count - inTable;

@@ -91,7 +91,8 @@ TEST_F(SurfaceOps, BackSurfaceBookkeeping) {
               {Step::kDeleteCurrent, 0, 0, 0, 0, 0},  // none in use: nothing
               {Step::kDelete, 0, 0, 0, 0, -1},        // below zero, as counted
               {Step::kAdd, 2, 2, 0, -1, -1},          // names no index
-              {Step::kDeleteCurrent, 0, 0, 0, 0, -1}});
+              {Step::kDeleteCurrent, 0, 0, 0, 0, -1},
+              {Step::kDeleteAll, 0, 0, 0, 0, -1}});  // deletes nothing below zero
     EXPECT_FALSE(container->IsBackSurface(0));
     // DeleteAllSurface frees the indexes below the count only: the 4 x 4 at 1 stays.
     EXPECT_TRUE(container->IsBackSurface(1));
