@@ -43,6 +43,16 @@ class PixelTarget {
         }
         for (int64_t i = 0; i < end - first; ++i) Put(start + i * m_bytes, colour);
     }
+    // Colours the pixels of column x from row first to end - 1, clipped to the record.
+    void Column(int64_t x, int64_t first, int64_t end, uint32_t colour) const {
+        if (x < 0 || x >= m_record->width) return;
+        first = std::max<int64_t>(first, 0);
+        end = std::min<int64_t>(end, m_record->height);
+        if (end <= first) return;
+        const int64_t step = (m_topDown ? m_record->width : -int64_t{m_record->width}) * m_bytes;
+        uint8_t* const start = At(x, first);
+        for (int64_t k = 0; k < end - first; ++k) Put(start + k * step, colour);
+    }
     void Point(int64_t x, int64_t y, uint32_t colour) const {
         if (Contains(x, y)) Put(At(x, y), colour);
     }
@@ -92,8 +102,7 @@ void Segment(const PixelTarget& target, const SURFACEINFO& record, int64_t x1, i
     y2 -= record.y;
     if (!Clip64(x1, y1, x2, y2, record.width, record.height)) return;
     target.Run(x1, x2, y1, colour);
-    if (x2 < record.width)
-        for (int64_t y = y1; y < y2; ++y) target.Run(x2, x2 + 1, y, colour);
+    if (x2 < record.width) target.Column(x2, y1, y2, colour);
 }
 
 // The colour of DrawLine and DrawBox at the record's depth; false at any depth but 16 and 24.

@@ -61,6 +61,32 @@ TEST(DrawLine, ColoursAHorizontalThenAVerticalRunWithoutTheEndPoint) {
     }
 }
 
+// Vertical runs in both row orders and at three bytes per pixel, clipped at the top and bottom.
+TEST(DrawLine, VerticalRunsFollowTheRowOrderAndStayInsideTheRecord) {
+    const RECT ends{3, -4, 3, 40};
+    TestSurfaces bottomUp;
+    const int a = bottomUp.Add(8, 8);
+    bottomUp.DrawLine(ends, kWhite, a);
+    EXPECT_EQ(Coloured16(bottomUp, a), Where(8, 8, [](int x, int) { return x == 3; }));
+    EXPECT_TRUE(bottomUp.GuardsIntact());
+
+    TestSurfaces deep(24);
+    const int b = deep.Add(8, 8);
+    deep.DrawLine(RECT{3, 2, 3, 5}, kWhite, b);
+    EXPECT_EQ(Coloured24(deep, b),
+              Where(8, 8, [](int x, int y) { return x == 3 && y >= 2 && y < 5; }));
+    EXPECT_TRUE(deep.GuardsIntact());
+
+    // Top-down: picture row y is stored row y, so the run lands mirrored in the bottom-up view.
+    TestSurfaces topDown;
+    topDown.engine.useDirectDraw = 1;
+    const int c = topDown.Add(8, 8);
+    topDown.DrawLine(RECT{3, 1, 3, 4}, kWhite, c);
+    EXPECT_EQ(Coloured16(topDown, c),
+              Where(8, 8, [](int x, int y) { return x == 3 && y >= 4 && y < 7; }));
+    EXPECT_TRUE(topDown.GuardsIntact());
+}
+
 TEST(DrawLine, UsesTheFormatAndTheDepth) {
     TestSurfaces t;
     const int record = t.Add(4, 4);
