@@ -11,29 +11,40 @@ CSurfaceBase* SurfaceComponent(const CEngineObject& root, int index) {
     return dynamic_cast<CSurfaceBase*>(root.RouteTarget(index));
 }
 
+// What an effect blit draws with: the sprite table, the destination record of surface pair[0]
+// and its pitch, and the container's tables. False when a part is missing or the level is
+// above 31.
+struct EffectTarget {
+    CSurfaceBase* sprites;
+    SURFACEINFO* destination;
+    const EFFECTTABLES* tables;
+    LONG pitch;
+};
+
+bool FindEffectTarget(CEngineObject& root, const int* pair, uint8_t level, EffectTarget* out) {
+    CSurfaceBase* const display = SurfaceComponent(root, kDisplay);
+    CSurfaceBase* const sprites = SurfaceComponent(root, kSpriteTable);
+    COMPONENTTABLE* const components = root.GetComponents();
+    if (!pair || !display || !sprites || !components || level >= kEffectLevels) return false;
+    *out = EffectTarget{sprites, display->GetSurfaceRecord(pair[0]), &components->effects,
+                        root.GetSurfacePitch(pair[0])};
+    return true;
+}
+
 }  // namespace
 
 void CEngineObject::EffectBlt(int x, int y, const int* pair, uint8_t level, uint8_t kind) {
-    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
-    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
-    COMPONENTTABLE* const components = GetComponents();
-    if (!pair || !display || !sprites || !components) return;
-    SURFACEINFO* const destination = display->GetSurfaceRecord(pair[0]);
-    if (level >= kEffectLevels) return;
-    sprites->DrawEffect(x, y, &components->effects, destination, pair[1], level,
-                        GetSurfacePitch(pair[0]), kind);
+    EffectTarget t;
+    if (FindEffectTarget(*this, pair, level, &t))
+        t.sprites->DrawEffect(x, y, t.tables, t.destination, pair[1], level, t.pitch, kind);
 }
 
 void CEngineObject::EffectBltZoomIn(int x, int y, const int* pair, uint8_t level, float factor,
                                     uint8_t kind) {
-    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
-    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
-    COMPONENTTABLE* const components = GetComponents();
-    if (!pair || !display || !sprites || !components) return;
-    SURFACEINFO* const destination = display->GetSurfaceRecord(pair[0]);
-    if (level >= kEffectLevels) return;
-    sprites->DrawEffectZoomIn(x, y, &components->effects, destination, pair[1], level, factor,
-                              GetSurfacePitch(pair[0]), kind);
+    EffectTarget t;
+    if (FindEffectTarget(*this, pair, level, &t))
+        t.sprites->DrawEffectZoomIn(x, y, t.tables, t.destination, pair[1], level, factor, t.pitch,
+                                    kind);
 }
 
 bool CEngineObject::BltZoomIn(int x, int y, RECT* source, float factor, int sprite, int surface) {

@@ -202,23 +202,29 @@ void CEngineObject::CopySpriteFrom(const SURFACEINFO* source, int index) {
 // Blits and presents: the destination record comes from the display, the drawing from the
 // sprite table, with the DirectDraw byte as the top-down flag.
 
-void CEngineObject::Blt(int x, int y, int sprite, int surface) {
-    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
-    CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable);
+namespace {
+
+using RleBlit = void (CSurfaceBase::*)(int, int, SURFACEINFO*, int, uint8_t, LONG);
+
+// A run-length blit: the destination record from the display, the draw by the sprite table.
+void BlitRle(CEngineObject& root, int x, int y, int sprite, int surface, RleBlit draw) {
+    CSurfaceBase* const display = SurfacesAt(root, kDisplay);
+    CSurfaceBase* const sprites = SurfacesAt(root, kSpriteTable);
     if (!display || !sprites) return;
     SURFACEINFO* const destination = display->GetSurfaceRecord(surface);
     if (!destination) return;
-    sprites->DrawRleSprite(x, y, destination, sprite, IsDirectDrawMode(), GetSurfacePitch(surface));
+    (sprites->*draw)(x, y, destination, sprite, root.IsDirectDrawMode(),
+                     root.GetSurfacePitch(surface));
+}
+
+}  // namespace
+
+void CEngineObject::Blt(int x, int y, int sprite, int surface) {
+    BlitRle(*this, x, y, sprite, surface, &CSurfaceBase::DrawRleSprite);
 }
 
 void CEngineObject::Blt_UnCheckColorKey(int x, int y, int sprite, int surface) {
-    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
-    CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable);
-    if (!display || !sprites) return;
-    SURFACEINFO* const destination = display->GetSurfaceRecord(surface);
-    if (!destination) return;
-    sprites->DrawRleSpriteOpaque(x, y, destination, sprite, IsDirectDrawMode(),
-                                 GetSurfacePitch(surface));
+    BlitRle(*this, x, y, sprite, surface, &CSurfaceBase::DrawRleSpriteOpaque);
 }
 
 HRESULT CEngineObject::BltClipped(int x, int y, int sprite) {

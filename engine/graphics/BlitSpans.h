@@ -3,6 +3,7 @@
 // the colour-keyed span copy.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,29 @@ inline bool HoldsPixels(const SURFACEINFO* record, int bytesPerPixel) {
     if (!record || !record->pixels || record->width < 0 || record->height < 0) return false;
     const int64_t needed = int64_t{record->width} * record->height * bytesPerPixel;
     return needed <= record->byteSize;
+}
+
+// A 16-bit destination that can take rows: bottom-up records must hold their pixels; top-down
+// rows are a pitch apart, at least a row wide.
+inline bool Destination16Holds(const SURFACEINFO* destination, bool topDown, LONG pitch) {
+    if (!topDown) return HoldsPixels(destination, 2);
+    return destination && destination->pixels && destination->width >= 0 &&
+           destination->height >= 0 && pitch >= destination->width;
+}
+
+// The part of a picture of width x height placed at (x, y) (relative to the destination's
+// origin) that lies inside the destination: columns [firstColumn, endColumn) and rows
+// [firstRow, endRow) of the placed picture.
+struct VisiblePart {
+    int64_t firstColumn, endColumn, firstRow, endRow;
+    bool Empty() const { return endColumn <= firstColumn || endRow <= firstRow; }
+    int64_t Columns() const { return endColumn - firstColumn; }
+};
+
+inline VisiblePart VisibleIn(const SURFACEINFO& destination, int64_t x, int64_t y, int64_t width,
+                             int64_t height) {
+    return VisiblePart{std::max<int64_t>(0, -x), std::min<int64_t>(width, destination.width - x),
+                       std::max<int64_t>(0, -y), std::min<int64_t>(height, destination.height - y)};
 }
 
 // Element offset of picture row `row` (counted from the top) of a record: bottom-up rows are

@@ -250,13 +250,6 @@ EffectParams MakeParams(const EFFECTTABLES& tables, uint8_t level, uint8_t rgb56
     return e;
 }
 
-// A 16-bit destination that can take rows: pixels, and enough of them for its rows.
-bool DestinationHolds(const SURFACEINFO* destination, bool topDown, LONG pitch) {
-    if (!topDown) return dvblit::HoldsPixels(destination, 2);
-    return destination && destination->pixels && destination->width >= 0 &&
-           destination->height >= 0 && pitch >= destination->width;
-}
-
 }  // namespace
 
 void CSurfaceBase::ScalePixelPair(uint16_t* destination, uint16_t* source, uint8_t level,
@@ -348,7 +341,8 @@ void CSurfaceBase::DrawEffect(int x, int y, const EFFECTTABLES* tables, SURFACEI
     if (columns < 1 || rows < 1) return;
     if (m_engine->bitsPerPixel != 16 || kind > 7 || level >= kEffectLevels) return;
     const bool topDown = m_engine->useDirectDraw != 0;
-    if (!dvblit::HoldsPixels(source, 2) || !DestinationHolds(destination, topDown, pitch)) return;
+    if (!dvblit::HoldsPixels(source, 2) || !dvblit::Destination16Holds(destination, topDown, pitch))
+        return;
 
     const EffectParams params = MakeParams(*tables, level, IsRgb565() ? 1 : 0, m_engine->colorKey);
     const EffectSpan span = SelectSpan(kind, params);
@@ -378,16 +372,17 @@ void CSurfaceBase::DrawEffectZoomIn(int x, int y, const EFFECTTABLES* tables,
     const int64_t zoomedWidth = dvblit::ZoomedSize(source->width, factor);
     const int64_t zoomedHeight = dvblit::ZoomedSize(source->height, factor);
     if (zoomedWidth < 0 || zoomedHeight < 0) return;  // refused factor
-    const int64_t firstColumn = std::max<int64_t>(0, -int64_t{rect.x});
-    const int64_t endColumn = std::min<int64_t>(zoomedWidth, destination->width - int64_t{rect.x});
-    const int64_t firstRow = std::max<int64_t>(0, -int64_t{rect.y});
-    const int64_t endRow = std::min<int64_t>(zoomedHeight, destination->height - int64_t{rect.y});
-    if (endColumn <= firstColumn || endRow <= firstRow) return;
+    const dvblit::VisiblePart visible =
+        dvblit::VisibleIn(*destination, rect.x, rect.y, zoomedWidth, zoomedHeight);
+    if (visible.Empty()) return;
+    const int64_t firstColumn = visible.firstColumn, firstRow = visible.firstRow;
+    const int64_t endRow = visible.endRow;
     if (m_engine->bitsPerPixel != 16 || kind > 7 || level >= kEffectLevels) return;
     const bool topDown = m_engine->useDirectDraw != 0;
-    if (!dvblit::HoldsPixels(source, 2) || !DestinationHolds(destination, topDown, pitch)) return;
+    if (!dvblit::HoldsPixels(source, 2) || !dvblit::Destination16Holds(destination, topDown, pitch))
+        return;
 
-    const int64_t columns = endColumn - firstColumn;
+    const int64_t columns = visible.Columns();
     const auto columnMap = dvblit::TryAllocate<int32_t>(columns);
     const auto rowPixels = dvblit::TryAllocate<uint16_t>(columns);
     if (!columnMap || !rowPixels) return;

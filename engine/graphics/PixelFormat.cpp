@@ -77,41 +77,53 @@ size_t BlockPixels(int width, int height) {
 
 }  // namespace
 
-bool CSurfaceBase::Convert555To565(int width, int height, uint8_t* pixels, uint8_t flip) {
+namespace {
+
+// Flips the block first when asked, then maps every pixel through the layout change.
+template <typename Map>
+void ConvertBlock(int width, int height, uint8_t* pixels, uint8_t flip, Map map) {
     const size_t count = BlockPixels(width, height);
-    if (!pixels || count == 0) return true;
-    if (flip) FlipRows16(width, height, pixels);
+    if (!pixels || count == 0) return;
+    if (flip) CSurfaceBase::FlipRows16(width, height, pixels);
     auto* p = reinterpret_cast<uint16_t*>(pixels);
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned v = p[i];
-        p[i] = static_cast<uint16_t>(((v >> 5) << 6) | (v & 0x001F));
-    }
+    for (size_t i = 0; i < count; ++i) p[i] = map(p[i]);
+}
+
+// Red and green up one bit (green's new lowest bit 0), blue kept, bit 15 dropped.
+uint16_t To565(unsigned v) {
+    return static_cast<uint16_t>(((v >> 5) << 6) | (v & 0x001F));
+}
+
+// Red and green down one bit (green's lowest bit dropped), blue kept, bit 15 cleared.
+uint16_t To555(unsigned v) {
+    return static_cast<uint16_t>(((v >> 6) << 5) | (v & 0x001F));
+}
+
+// A record's block is converted only when its byte size holds width x height pixels.
+bool RecordHolds16(const SURFACEINFO* record) {
+    return record && record->byteSize >= 0 &&
+           BlockPixels(record->width, record->height) * 2 <= static_cast<size_t>(record->byteSize);
+}
+
+}  // namespace
+
+bool CSurfaceBase::Convert555To565(int width, int height, uint8_t* pixels, uint8_t flip) {
+    ConvertBlock(width, height, pixels, flip, To565);
     return true;
 }
 
 bool CSurfaceBase::Convert565To555(int width, int height, uint8_t* pixels, uint8_t flip) {
-    const size_t count = BlockPixels(width, height);
-    if (!pixels || count == 0) return true;
-    if (flip) FlipRows16(width, height, pixels);
-    auto* p = reinterpret_cast<uint16_t*>(pixels);
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned v = p[i];
-        p[i] = static_cast<uint16_t>(((v >> 6) << 5) | (v & 0x001F));
-    }
+    ConvertBlock(width, height, pixels, flip, To555);
     return true;
 }
 
 bool CSurfaceBase::Convert555To565Record(SURFACEINFO* record, uint8_t flip) {
-    if (record && record->byteSize >= 0 &&
-        BlockPixels(record->width, record->height) * 2 <= static_cast<size_t>(record->byteSize))
-        Convert555To565(record->width, record->height, record->pixels, flip);
+    if (RecordHolds16(record)) Convert555To565(record->width, record->height, record->pixels, flip);
     return true;
 }
 
 bool CSurfaceBase::Convert565To555Record(SURFACEINFO* record, uint8_t flip) {
-    if (record && record->byteSize >= 0 &&
-        BlockPixels(record->width, record->height) * 2 <= static_cast<size_t>(record->byteSize))
-        Convert565To555(record->width, record->height, record->pixels, flip);
+    if (RecordHolds16(record)) Convert565To555(record->width, record->height, record->pixels, flip);
     return true;
 }
 

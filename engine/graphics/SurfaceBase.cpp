@@ -257,25 +257,32 @@ void CSurfaceBase::FillRect(uint8_t* pixels, int rowPixels, int rows, int, uint3
     }
 }
 
-void CSurfaceBase::DrawRleSprite(int x, int y, SURFACEINFO* destination, int sprite,
-                                 uint8_t topDown, LONG pitch) {
-    // Run-length forms hold 16-bit pixels; other depths have none to draw.
-    if (!destination || GetBitsPerPixel() != 16) return;
-    CRleSprite* const form = GetEncodedSprite(sprite);
+namespace {
+
+using RleDraw = void (CRleSprite::*)(int, int, uint16_t*, const SIZE*, uint8_t, LONG);
+
+// Draws a sprite's run-length form with one of its draws, at the position made relative to
+// the destination's origin. Run-length forms hold 16-bit pixels; other depths have none.
+void DrawRleForm(CSurfaceBase& self, int x, int y, SURFACEINFO* destination, int sprite,
+                 uint8_t topDown, LONG pitch, RleDraw draw) {
+    if (!destination || self.GetBitsPerPixel() != 16) return;
+    CRleSprite* const form = self.GetEncodedSprite(sprite);
     if (!form) return;
     const SIZE size{destination->width, destination->height};
-    form->DrawKeyed(Relative(x, destination->x), Relative(y, destination->y),
-                    reinterpret_cast<uint16_t*>(destination->pixels), &size, topDown, pitch);
+    (form->*draw)(Relative(x, destination->x), Relative(y, destination->y),
+                  reinterpret_cast<uint16_t*>(destination->pixels), &size, topDown, pitch);
+}
+
+}  // namespace
+
+void CSurfaceBase::DrawRleSprite(int x, int y, SURFACEINFO* destination, int sprite,
+                                 uint8_t topDown, LONG pitch) {
+    DrawRleForm(*this, x, y, destination, sprite, topDown, pitch, &CRleSprite::DrawKeyed);
 }
 
 void CSurfaceBase::DrawRleSpriteOpaque(int x, int y, SURFACEINFO* destination, int sprite,
                                        uint8_t topDown, LONG pitch) {
-    if (!destination || GetBitsPerPixel() != 16) return;
-    CRleSprite* const form = GetEncodedSprite(sprite);
-    if (!form) return;
-    const SIZE size{destination->width, destination->height};
-    form->DrawOpaque(Relative(x, destination->x), Relative(y, destination->y),
-                     reinterpret_cast<uint16_t*>(destination->pixels), &size, topDown, pitch);
+    DrawRleForm(*this, x, y, destination, sprite, topDown, pitch, &CRleSprite::DrawOpaque);
 }
 
 int CSurfaceBase::PresentRecord(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX,

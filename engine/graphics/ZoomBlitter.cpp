@@ -7,14 +7,6 @@
 
 namespace {
 
-// A 16-bit destination that can take rows (see DrawEffect): bottom-up records must hold their
-// pixels; top-down rows are a pitch apart.
-bool Destination16Holds(const SURFACEINFO* destination, bool topDown, LONG pitch) {
-    if (!topDown) return dvblit::HoldsPixels(destination, 2);
-    return destination && destination->pixels && destination->width >= 0 &&
-           destination->height >= 0 && pitch >= destination->width;
-}
-
 // The key test of a 1- or 3-byte pixel: the byte itself, or the first two bytes read as a
 // 16-bit value (first byte least significant).
 bool IsTransparent(const uint8_t* pixel, int bytesPerPixel, uint32_t key) {
@@ -46,6 +38,15 @@ BLITRECT SourceWindow(const SURFACEINFO& sprite, const RECT* source) {
                     static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top)};
 }
 
+// Whether the sprite record and the destination hold their pixels at the depth's bytes per
+// pixel (16-bit top-down destinations: rows a pitch apart).
+bool ZoomRecordsHold(const SURFACEINFO* record, const SURFACEINFO* destination, int bytesPerPixel,
+                     bool topDown, LONG pitch) {
+    if (!dvblit::HoldsPixels(record, bytesPerPixel)) return false;
+    return bytesPerPixel == 2 ? dvblit::Destination16Holds(destination, topDown, pitch)
+                              : dvblit::HoldsPixels(destination, bytesPerPixel);
+}
+
 }  // namespace
 
 bool CSurfaceBase::DrawZoomIn(BLITRECT placement, const RECT* source, int sprite,
@@ -65,20 +66,14 @@ bool CSurfaceBase::DrawZoomIn(BLITRECT placement, const RECT* source, int sprite
     const int bytesPerPixel = dvblit::BytesPerPixelOf(m_engine->bitsPerPixel);
     const bool wide = bytesPerPixel == 2;
     const bool rowsTopDown = wide && topDown;
-    if (!dvblit::HoldsPixels(record, bytesPerPixel)) return false;
-    if (wide ? !Destination16Holds(destination, rowsTopDown, pitch)
-             : !dvblit::HoldsPixels(destination, bytesPerPixel))
-        return false;
+    if (!ZoomRecordsHold(record, destination, bytesPerPixel, rowsTopDown, pitch)) return false;
 
-    const int64_t firstColumn = std::max<int64_t>(0, -int64_t{placement.x});
-    const int64_t endColumn =
-        std::min<int64_t>(zoomedWidth, destination->width - int64_t{placement.x});
-    const int64_t firstRow = std::max<int64_t>(0, -int64_t{placement.y});
-    const int64_t endRow =
-        std::min<int64_t>(zoomedHeight, destination->height - int64_t{placement.y});
-    if (endColumn <= firstColumn || endRow <= firstRow) return true;
-
-    const int64_t columns = endColumn - firstColumn;
+    const dvblit::VisiblePart visible =
+        dvblit::VisibleIn(*destination, placement.x, placement.y, zoomedWidth, zoomedHeight);
+    if (visible.Empty()) return true;
+    const int64_t firstColumn = visible.firstColumn, firstRow = visible.firstRow;
+    const int64_t endRow = visible.endRow;
+    const int64_t columns = visible.Columns();
     const auto columnMap = dvblit::TryAllocate<int32_t>(columns);
     const auto rowPixels = dvblit::TryAllocate<uint16_t>(wide ? columns : 1);
     if (!columnMap || !rowPixels) return false;
@@ -128,23 +123,17 @@ bool CSurfaceBase::DrawZoomOut(BLITRECT placement, int sprite, SURFACEINFO* dest
     const int bytesPerPixel = dvblit::BytesPerPixelOf(m_engine->bitsPerPixel);
     const bool wide = bytesPerPixel == 2;
     const bool rowsTopDown = wide && topDown;
-    if (!dvblit::HoldsPixels(record, bytesPerPixel)) return false;
-    if (wide ? !Destination16Holds(destination, rowsTopDown, pitch)
-             : !dvblit::HoldsPixels(destination, bytesPerPixel))
-        return false;
+    if (!ZoomRecordsHold(record, destination, bytesPerPixel, rowsTopDown, pitch)) return false;
 
     // The placement's size is the sprite's; it never reaches past the sprite's own pixels.
     const int64_t shrunkWidth = std::min<int32_t>(placement.width, record->width) / n;
     const int64_t shrunkHeight = std::min<int32_t>(placement.height, record->height) / n;
-    const int64_t firstColumn = std::max<int64_t>(0, -int64_t{placement.x});
-    const int64_t endColumn =
-        std::min<int64_t>(shrunkWidth, destination->width - int64_t{placement.x});
-    const int64_t firstRow = std::max<int64_t>(0, -int64_t{placement.y});
-    const int64_t endRow =
-        std::min<int64_t>(shrunkHeight, destination->height - int64_t{placement.y});
-    if (endColumn <= firstColumn || endRow <= firstRow) return true;
-
-    const int64_t columns = endColumn - firstColumn;
+    const dvblit::VisiblePart visible =
+        dvblit::VisibleIn(*destination, placement.x, placement.y, shrunkWidth, shrunkHeight);
+    if (visible.Empty()) return true;
+    const int64_t firstColumn = visible.firstColumn, firstRow = visible.firstRow;
+    const int64_t endRow = visible.endRow;
+    const int64_t columns = visible.Columns();
     const auto rowPixels = dvblit::TryAllocate<uint16_t>(wide ? columns : 1);
     if (!rowPixels) return false;
     const int64_t destinationStride = rowsTopDown ? pitch : destination->width;
