@@ -38,6 +38,7 @@ class CTextEngine {
         m_layout = pango_layout_new(m_context);
     }
     ~CTextEngine() {
+        ForgetKept();
         g_object_unref(m_layout);
         g_object_unref(m_context);
         g_object_unref(m_fontMap);
@@ -47,11 +48,10 @@ class CTextEngine {
 
     std::mutex& Lock() { return m_lock; }
 
-    // Lays the text out (invalid UTF-8 is replaced) and gives its cell box.
-    SIZE SetText(const char* text, const int length) {
-        gchar* const valid = g_utf8_make_valid(text, length);
-        pango_layout_set_text(m_layout, valid, -1);
-        g_free(valid);
+    // Lays the text out and gives its cell box. Bytes that are not UTF-8 are replaced; the text
+    // ends at its first zero byte.
+    SIZE SetText(const std::string& text) {
+        pango_layout_set_text(m_layout, text.c_str(), -1);
         PangoRectangle logical{};
         pango_layout_get_pixel_extents(m_layout, nullptr, &logical);
         return SIZE{logical.width, logical.height};
@@ -72,12 +72,54 @@ class CTextEngine {
         return mask;
     }
 
+    // The mask of the whole cell box of a line, kept for the next call: a status line that is
+    // the same every frame is laid out and rendered once. Null when the box is too large to
+    // keep (the caller then renders the visible part alone).
+    cairo_surface_t* WholeMask(const std::string& text, SIZE* box) {
+        if (m_keptMask && text == m_keptText) {
+            *box = m_keptBox;
+            return m_keptMask;
+        }
+        *box = SetText(text);
+        if (int64_t{box->cx} * box->cy > kKeptPixels || box->cx <= 0 || box->cy <= 0)
+            return nullptr;
+        cairo_surface_t* const mask = RenderMask(0, 0, box->cx, box->cy);
+        if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(mask);
+            return nullptr;
+        }
+        ForgetKept();
+        m_keptText = text;
+        m_keptBox = *box;
+        m_keptMask = mask;
+        return mask;
+    }
+
   private:
+    static constexpr int64_t kKeptPixels = int64_t{1} << 16;
+
+    void ForgetKept() {
+        if (m_keptMask) cairo_surface_destroy(m_keptMask);
+        m_keptMask = nullptr;
+        m_keptText.clear();
+    }
+
+    std::string m_keptText;
+    SIZE m_keptBox{0, 0};
+    cairo_surface_t* m_keptMask = nullptr;
     std::mutex m_lock;
     PangoFontMap* m_fontMap = nullptr;
     PangoContext* m_context = nullptr;
     PangoLayout* m_layout = nullptr;
 };
+
+// The text as UTF-8, with bytes that are not UTF-8 replaced.
+std::string ValidText(const char* text, const int length) {
+    gchar* const valid = g_utf8_make_valid(text, length);
+    std::string result(valid);
+    g_free(valid);
+    return result;
+}
 
 CTextEngine& TextEngine() {
     static CTextEngine engine;
@@ -151,7 +193,9 @@ SIZE DvMeasureText(const char* text, const int length) {
     if (!text || length <= 0) return SIZE{0, 0};
     CTextEngine& engine = TextEngine();
     const std::lock_guard<std::mutex> hold(engine.Lock());
-    return engine.SetText(text, length);
+    SIZE box{0, 0};
+    engine.WholeMask(ValidText(text, length), &box);
+    return box;
 }
 
 bool DvDrawText(const DvPixelStore& store, const int x, const int y, const char* text,
@@ -162,7 +206,8 @@ bool DvDrawText(const DvPixelStore& store, const int x, const int y, const char*
 
     CTextEngine& engine = TextEngine();
     const std::lock_guard<std::mutex> hold(engine.Lock());
-    const SIZE box = engine.SetText(text, length);
+    SIZE box{0, 0};
+    cairo_surface_t* const whole = engine.WholeMask(ValidText(text, length), &box);
 
     // The cell box clipped to the store, in 64 bits since x and y may be anywhere.
     const int64_t left = std::max<int64_t>(x, 0);
@@ -172,15 +217,19 @@ bool DvDrawText(const DvPixelStore& store, const int x, const int y, const char*
     if (left >= right || top >= bottom) return true;
     const int width = static_cast<int>(right - left);
     const int height = static_cast<int>(bottom - top);
+    const int maskLeft = static_cast<int>(left - x);
+    const int maskTop = static_cast<int>(top - y);
 
-    cairo_surface_t* const mask =
-        engine.RenderMask(static_cast<int>(left - x), static_cast<int>(top - y), width, height);
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(mask);
-        return false;
-    }
-    const uint8_t* const coverage = cairo_image_surface_get_data(mask);
+    // A line too large to keep is rendered for its visible part alone.
+    cairo_surface_t* const part =
+        whole ? nullptr : engine.RenderMask(maskLeft, maskTop, width, height);
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owned(
+        part, cairo_surface_destroy);
+    cairo_surface_t* const mask = whole ? whole : part;
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return false;
     const int stride = cairo_image_surface_get_stride(mask);
+    const uint8_t* const coverage = cairo_image_surface_get_data(mask) +
+                                    (whole ? ptrdiff_t{maskTop} * stride + maskLeft : ptrdiff_t{0});
     uint8_t* const firstRow = store.top + top * store.pitch + left * BytesPerPixel(store.layout);
     const bool opaque = state.backMode == OPAQUE;
     switch (store.layout) {
@@ -201,6 +250,5 @@ bool DvDrawText(const DvPixelStore& store, const int x, const int y, const char*
                                {Pack555(state.textColor), Pack555(state.backColor)}, opaque);
             break;
     }
-    cairo_surface_destroy(mask);
     return true;
 }

@@ -166,6 +166,22 @@ TEST(TextRender, ClipsToTheStore) {
         for (int x = 0; x < 8; ++x) ASSERT_EQ(far.At(x, y), kMarker32);
 }
 
+TEST(TextRender, AVeryLongLineDrawsItsVisiblePartTheSame) {
+    // The status line's box is small and kept between calls; a line of 600 cells is not kept
+    // and renders only what the store shows. The first ten cells look the same either way.
+    const std::string line = kStatus + std::string(590, 'x');
+    const SIZE box = DvMeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
+    const SIZE longBox = DvMeasureText(line.data(), static_cast<int>(line.size()));
+    ASSERT_GT(int64_t{longBox.cx} * longBox.cy, int64_t{1} << 16);
+    Store whole = Fill32(box.cx, box.cy);
+    ASSERT_TRUE(whole.Draw(0, 0, kStatus));
+    Store part = Fill32(box.cx, box.cy);
+    ASSERT_TRUE(part.Draw(0, 0, line));
+    EXPECT_EQ(part.bytes, whole.bytes);
+    ASSERT_TRUE(part.Draw(0, 0, kStatus));  // and back to the kept line
+    EXPECT_EQ(part.bytes, whole.bytes);
+}
+
 TEST(TextRender, HangulHasGlyphsOfTwoCells) {
     const std::string latin = "ab";
     const std::string hangul = "키보";
