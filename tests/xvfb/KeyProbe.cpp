@@ -1,8 +1,8 @@
 // A window whose procedure prints every WM_KEYDOWN it receives (virtual-key code, scan code and
 // extended flag from lParam) and every left click (client position and key flags), so that the
 // Xvfb check can press keys and click with xdotool and read what arrived. M opens a message box
-// and prints its answer. Escape, pressed after the click, closes the window; a timer closes it
-// after 30 seconds in any case.
+// and prints its answer; WM_SIZE is printed too. Escape, pressed after the click, closes the
+// window; a timer closes it after 30 seconds in any case.
 #include <windows.h>
 
 #include <cstdio>
@@ -37,6 +37,10 @@ LRESULT CALLBACK ProbeProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
                         GET_Y_LPARAM(lParam), static_cast<unsigned>(wParam));
             std::fflush(stdout);
             g_clicked = true;
+            return 0;
+        case WM_SIZE:
+            std::printf("WM_SIZE %d %d\n", LOWORD(lParam), HIWORD(lParam));
+            std::fflush(stdout);
             return 0;
         case WM_ACTIVATE:
             std::printf("WM_ACTIVATE %u\n", static_cast<unsigned>(LOWORD(wParam)));

@@ -105,6 +105,11 @@ check_keys() {
     echo "message box, $key: $want"
   done
   poll 10 no_window "^Dravik probe box$" || fail "the message box stayed on screen"
+  # A resize from outside (the user, a window manager) reaches the procedure as WM_SIZE.
+  xdotool windowsize "$probe_wid" 400 300
+  poll 10 grep -qx "WM_SIZE 400 300" "$work/probe.log" ||
+    { cat "$work/probe.log"; fail "resizing the window did not give WM_SIZE 400 300"; }
+  echo "resize: WM_SIZE 400 300"
   xdotool windowfocus "$probe_wid"
   xdotool key Escape
   poll 10 bash -c "! kill -0 $probe_pid 2>/dev/null" || fail "Escape did not close the probe"
