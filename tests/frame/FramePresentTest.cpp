@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "EngineContainer.h"
 #include "FrameTestSupport.h"
+#include "SurfaceBase.h"
 #include "PlatformTesting.h"
 
 using frametest::FrameEngine;
@@ -172,6 +174,48 @@ TEST(StatusLine, GameProcMFCPresentsAndWritesOnTheDCItIsGiven) {
     EXPECT_TRUE(engine.core().GameProcMFC(engine.window(), WM_PAINT, 0, 0, given.dc));
     EXPECT_EQ(frametest::PresentCount(), presents);  // nothing went to the window
     EXPECT_EQ(given.Pixels(), TextOnFreshDC("80, 1, 2", 64, 32));
+}
+
+// A DirectDraw display's stand-in: its back buffer's DC is a memory DC, and each present
+// keeps what the back buffer held at that moment.
+class CBackBufferDisplay : public CSurfaceBase {
+  public:
+    explicit CBackBufferDisplay(MemoryDC& backBuffer) : m_backBuffer(backBuffer) {}
+    HDC GetBackBufferDC(DWORD) override { return m_backBuffer.dc; }
+    void ReleaseBackBufferDC(HDC dc) override { released += dc == m_backBuffer.dc; }
+    int Present(HDC, int, int, int) override {
+        presented.push_back(m_backBuffer.Pixels());
+        return 1;
+    }
+    std::vector<std::vector<uint32_t>> presented;
+    int released = 0;
+
+  private:
+    MemoryDC& m_backBuffer;
+};
+
+TEST(StatusLine, DirectDrawModeWritesThePreviousLineOnTheBackBufferBeforePresenting) {
+    TestClock clock;
+    FrameEngine engine(SmallRecord(false, false));
+    MemoryDC backBuffer(64, 32);
+    auto* const display = new CBackBufferDisplay(backBuffer);  // owned by the container
+    CEngineObject*& entry = engine.core().GetComponents()->components[kDisplay];
+    delete entry;
+    entry = display;
+    engine.record().useDirectDraw = 1;
+    engine.core().SetUpdateFrame(true);
+
+    engine.view().scroll = POINT{1, 2};
+    engine.core().GameProc(engine.window(), WM_MOUSEMOVE, 0, 0);
+    std::memset(backBuffer.bits, 0, 64 * 32 * 4);
+    engine.view().scroll = POINT{3, 4};
+    engine.core().GameProc(engine.window(), WM_MOUSEMOVE, 0, 0);
+
+    ASSERT_EQ(display->presented.size(), 2u);
+    EXPECT_EQ(display->presented[1], TextOnFreshDC("80, 1, 2", 64, 32));
+    EXPECT_EQ(display->released, 2);
+    EXPECT_STREQ(CFrameControl::GetStatusLine(), "80, 3, 4");
+    engine.record().useDirectDraw = 0;
 }
 
 }  // namespace
