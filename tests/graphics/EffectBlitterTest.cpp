@@ -289,6 +289,52 @@ TEST_F(EffectBlit, NarrowRowsMatchTheTablesForEveryPixel) {
     }
 }
 
+// With a colour key the wide blend paths must leave the pixels under key pixels as they were,
+// in every lane: rows of 1 to 40 pixels take the 16-, 8- and 1-pixel paths in every mix.
+TEST_F(EffectBlit, FastBlendKeepsThePixelsUnderKeyPixels) {
+    constexpr uint16_t kKey = 0x1234;
+    std::mt19937 random(99);
+    for (const bool rgb565 : {false, true}) {
+        const EFFECTTABLES& t = Tables(rgb565);
+        for (int width = 1; width <= 40; ++width) {
+            TestSurfaces surfaces;
+            surfaces.rgb565 = rgb565;
+            surfaces.engine.colorKey = kKey;
+            const int dest = surfaces.Add(width, 3);
+            const int sprite = surfaces.Add(width, 3);
+            for (const uint8_t level : {0, 16, 31}) {
+                for (const uint8_t kind : {0, 1}) {
+                    std::vector<uint16_t> before;
+                    for (int y = 0; y < 3; ++y)
+                        for (int x = 0; x < width; ++x) {
+                            const uint32_t r = random();
+                            surfaces.Set16(sprite, x, y,
+                                           r % 3 == 0 ? kKey : static_cast<uint16_t>(r >> 8));
+                            surfaces.Set16(dest, x, y, static_cast<uint16_t>(r >> 12));
+                            before.push_back(surfaces.Get16(dest, x, y));
+                        }
+                    surfaces.DrawEffect(0, 0, &t, surfaces.GetSurfaceRecord(dest), sprite, level, 0,
+                                        kind);
+                    for (int y = 0; y < 3; ++y)
+                        for (int x = 0; x < width; ++x) {
+                            const uint16_t s = surfaces.Get16(sprite, x, y);
+                            const uint16_t d = before[static_cast<size_t>(y * width + x)];
+                            const uint16_t b = t.B[level][s >> 2];
+                            const uint16_t expected =
+                                s == kKey   ? d
+                                : kind == 1 ? b
+                                            : static_cast<uint16_t>(t.A[level][d >> 2] + b);
+                            ASSERT_EQ(surfaces.Get16(dest, x, y), expected)
+                                << rgb565 << " width " << width << " level " << +level << " kind "
+                                << +kind << " at " << x << "," << y;
+                        }
+                }
+            }
+            ASSERT_TRUE(surfaces.GuardsIntact());
+        }
+    }
+}
+
 TEST_F(EffectBlit, TablesOfTheOtherFormatAreReadAsTheyAre) {
     // Tables built for 5-6-5 while the display answers 5-5-5: the blit reads the tables.
     TestSurfaces surfaces;
