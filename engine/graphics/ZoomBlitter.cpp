@@ -7,23 +7,27 @@
 
 namespace {
 
-// The key test of a 1- or 3-byte pixel: the byte itself, or the first two bytes read as a
-// 16-bit value (first byte least significant).
-bool IsTransparent(const uint8_t* pixel, int bytesPerPixel, uint32_t key) {
-    const uint32_t value = bytesPerPixel == 1 ? pixel[0] : pixel[0] | (uint32_t{pixel[1]} << 8);
-    return value == key;
+// Copies the opaque pixels of a span of kBytes-byte pixels, source pixel i taken at
+// columnOf(i). A pixel is transparent when its byte (1-byte pixels) or its first two bytes read
+// as a 16-bit value, first byte least significant (3-byte pixels), equal the key.
+template <int kBytes, typename ColumnOf>
+void KeyedCopyPixels(uint8_t* destination, const uint8_t* sourceRow, int64_t count, uint32_t key,
+                     ColumnOf columnOf) {
+    for (int64_t i = 0; i < count; ++i) {
+        const uint8_t* const pixel = sourceRow + columnOf(i) * kBytes;
+        const uint32_t value = kBytes == 1 ? pixel[0] : pixel[0] | (uint32_t{pixel[1]} << 8);
+        if (value != key) std::memcpy(destination + i * kBytes, pixel, kBytes);
+    }
 }
 
-// Copies the opaque pixels of a span of 1- or 3-byte pixels, source pixel i taken at
-// columnOf(i).
+// The span copy of 1- or 3-byte pixels, the pixel size chosen once per span.
 template <typename ColumnOf>
 void KeyedCopyBytes(uint8_t* destination, const uint8_t* sourceRow, int64_t count,
                     int bytesPerPixel, uint32_t key, ColumnOf columnOf) {
-    for (int64_t i = 0; i < count; ++i) {
-        const uint8_t* const pixel = sourceRow + columnOf(i) * bytesPerPixel;
-        if (!IsTransparent(pixel, bytesPerPixel, key))
-            std::memcpy(destination + i * bytesPerPixel, pixel, static_cast<size_t>(bytesPerPixel));
-    }
+    if (bytesPerPixel == 1)
+        KeyedCopyPixels<1>(destination, sourceRow, count, key, columnOf);
+    else
+        KeyedCopyPixels<3>(destination, sourceRow, count, key, columnOf);
 }
 
 // The part of the sprite that an optional source rectangle selects, clipped to the sprite.
