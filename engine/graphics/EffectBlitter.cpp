@@ -316,8 +316,9 @@ bool CSurfaceBase::ClipToRecord(BLITRECT* rect, CLIPSKIP* skip, const SURFACEINF
     if (rect->x > destination->width || rect->y > destination->height || rect->width < 0 ||
         rect->height < 0)
         return false;
-    if (rect->x < 0) skip->left = -rect->x;
-    if (rect->y < 0) skip->top = -rect->y;
+    // -INT32_MIN has no int: INT32_MAX hides every column of any picture just the same.
+    if (rect->x < 0) skip->left = rect->x == INT32_MIN ? INT32_MAX : -rect->x;
+    if (rect->y < 0) skip->top = rect->y == INT32_MIN ? INT32_MAX : -rect->y;
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -149,13 +150,14 @@ TEST_F(EffectBlit, ClipsAtEveryEdgeAndWritesNothingOutside) {
     struct Case {
         int x, y;
     };
-    for (const Case c : {Case{-10, 0}, Case{-2, -3}, Case{3, 2}, Case{-4, -4}, Case{7, 5},
-                         Case{8, 0}, Case{0, 6}, Case{-12, 0}, Case{-2000000000, 5}}) {
+    for (const Case c :
+         {Case{-10, 0}, Case{-2, -3}, Case{3, 2}, Case{-4, -4}, Case{7, 5}, Case{8, 0}, Case{0, 6},
+          Case{-12, 0}, Case{-2000000000, 5}, Case{INT32_MIN, 0}, Case{0, INT32_MIN}}) {
         surfaces.Fill16(dest, 0x7FFF);
         surfaces.DrawEffect(c.x, c.y, &Tables(false), d, sprite, 31, 0, 7);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 8; ++x) {
-                const int sx = x - c.x, sy = y - c.y;
+                const int64_t sx = x - int64_t{c.x}, sy = y - int64_t{c.y};
                 const bool covered = sx >= 0 && sx < 12 && sy >= 0 && sy < 10;
                 const uint16_t expected =
                     covered ? Tables(false).D[surfaces.Get16(sprite, sx, sy) >> 2] : 0x7FFF;
