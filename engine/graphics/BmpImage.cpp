@@ -314,7 +314,11 @@ LONG CBmpImage::SetImage(int32_t width, int32_t height, const uint8_t* pixels, u
     m_image.size = m_ownHeader.biSizeImage;
     m_image.width = width;
     m_image.height = height;
-    return ConvertPixels(pixels, rowOrder, bits, flip, paddedRows);
+    const LONG converted = ConvertPixels(pixels, rowOrder, bits, flip, paddedRows);
+    // Rows that could not be converted leave no picture: a header and size without pixels
+    // would be handed out as one.
+    if (converted != 1) ReleaseImage();
+    return converted;
 }
 
 void CBmpImage::ReleaseImage() {

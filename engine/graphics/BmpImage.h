@@ -19,7 +19,7 @@ class CBmpImage : public CSurfaceBase {
     LONG LoadBmp(const char* fileName, bool rowOrder, bool convert, uint8_t bits);
 
     // Gives raw rows a 40-byte header of their own and converts them; the result is that of
-    // ConvertPixels.
+    // ConvertPixels, and the record is empty after a failure.
     LONG SetImage(int32_t width, int32_t height, const uint8_t* pixels, uint8_t sourceBits,
                   uint8_t rowOrder, uint8_t bits, uint8_t flip, uint8_t paddedRows);
 

@@ -225,6 +225,27 @@ TEST_F(BmpImageTest, RowsFromTheDecoderAreReversedOnceByEitherFlag) {
     }
 }
 
+TEST_F(BmpImageTest, DecoderRowsThatCannotBeConvertedLeaveTheRecordEmpty) {
+    const uint8_t rows[4 * 4 * 3] = {};
+    struct Case {
+        const char* what;
+        size_t largestBlock;
+        uint8_t sourceBits, bits;
+        LONG result;
+    } const cases[] = {
+        {"no memory for the converted block", 16, 24, 16, 0},
+        {"a target it cannot convert to", SIZE_MAX, 24, 32, -2},
+        {"a source depth it cannot convert", SIZE_MAX, 16, 24, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dvtest::SetLargestGlobalAlloc(c.largestBlock);
+        EXPECT_EQ(loader.SetImage(4, 4, rows, c.sourceBits, 0, c.bits, 1, 0), c.result);
+        dvtest::SetLargestGlobalAlloc(SIZE_MAX);
+        ExpectEmpty();
+    }
+}
+
 TEST_F(BmpImageTest, WithoutConversionTheFileBlockServesAsHeaderTableAndRows) {
     struct Case {
         int tableEntries;
