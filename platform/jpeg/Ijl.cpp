@@ -5,6 +5,7 @@
 #include <ijl.h>
 #include <windows.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csetjmp>
@@ -243,6 +244,26 @@ IJLERR EncodeInto(FILE* file, const JPEG_CORE_PROPERTIES* properties, J_COLOR_SP
     return IJL_OK;
 }
 
+// The permissions a file made with fopen would get: those of the file it replaces, else the
+// usual 0666 less the process's file creation mask (read from /proc, since reading it with
+// umask() changes it for a moment for every thread).
+mode_t ModeOfNewFile(const char* target) {
+    struct stat existing;
+    if (stat(target, &existing) == 0) return existing.st_mode & 07777;
+    mode_t mask = 022;
+    if (FILE* const status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
 // Writes a new file beside the target and renames it over the target only when complete, so
 // a failed write never destroys the previous file.
 IJLERR WriteWholeImage(const JPEG_CORE_PROPERTIES* properties) {
@@ -257,6 +278,8 @@ IJLERR WriteWholeImage(const JPEG_CORE_PROPERTIES* properties) {
     std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", target);
     const int descriptor = mkstemp(temporary);
     if (descriptor < 0) return IJL_FILE_ERROR;
+    // mkstemp makes the file private to its owner; the picture gets ordinary permissions.
+    fchmod(descriptor, ModeOfNewFile(target));
     FILE* const file = fdopen(descriptor, "wb");
     if (!file) {
         close(descriptor);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -268,6 +270,27 @@ TEST(JpegLibrary, WritesTheDecodedRowsBackAsAJpegFile) {
         ASSERT_EQ(ijlRead(&again.jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
         EXPECT_LE(LargestError(rows, decoded.rows, spec.width * spec.components, 0), 4);
     }
+}
+
+TEST(JpegLibrary, AWrittenFileHasTheModeThatAnOpenedFileWouldHave) {
+    fixtures::ScratchFolder folder;
+    struct Mask {
+        mode_t previous = umask(027);
+        ~Mask() { umask(previous); }
+    } const mask;
+    Decoded decoded(kColour);
+    const std::string name = folder.Path("picture.jpg");
+    decoded.jpeg.block.JPGFile = name.c_str();
+    struct stat written {};
+    // A new file: 0666 less the creation mask.
+    ASSERT_EQ(ijlWrite(&decoded.jpeg.block, IJL_JFILE_WRITEWHOLEIMAGE), IJL_OK);
+    ASSERT_EQ(stat(name.c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0640u);
+    // A file written over keeps its own mode.
+    ASSERT_EQ(chmod(name.c_str(), 0604), 0);
+    ASSERT_EQ(ijlWrite(&decoded.jpeg.block, IJL_JFILE_WRITEWHOLEIMAGE), IJL_OK);
+    ASSERT_EQ(stat(name.c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0604u);
 }
 
 TEST(JpegLibrary, AFailedWriteKeepsThePreviousFile) {
