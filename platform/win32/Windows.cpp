@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -55,6 +56,12 @@ int Width(const RECT& r) {
 }
 int Height(const RECT& r) {
     return std::max<LONG>(0, r.bottom - r.top);
+}
+
+// The far edge of a rectangle from its near edge and a size of 0 or more; a rectangle that
+// would reach past the largest coordinate ends there instead of overflowing.
+LONG FarEdge(LONG edge, int size) {
+    return static_cast<LONG>(std::min<int64_t>(int64_t{edge} + std::max(0, size), INT32_MAX));
 }
 
 void ResizeStore(WindowRecord& record) {
@@ -407,7 +414,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     record.menu = menu;
     record.text = windowName != nullptr ? windowName : "";
     record.extraBytes.assign(static_cast<size_t>(windowClass->windowExtra), 0);
-    record.rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    record.rect = RECT{x, y, dvplatform::FarEdge(x, width), dvplatform::FarEdge(y, height)};
     const HWND window = record.handle;
     dvplatform::g_windows[dvplatform::Key(window)] = std::move(owned);
 
@@ -589,13 +596,13 @@ BOOL WINAPI SetWindowPos(HWND wnd, HWND, int x, int y, int cx, int cy, UINT flag
         next.left = x;
         next.top = y;
     }
-    const LONG width = (flags & SWP_NOSIZE) ? old.right - old.left : std::max(0, cx);
-    const LONG height = (flags & SWP_NOSIZE) ? old.bottom - old.top : std::max(0, cy);
-    next.right = next.left + width;
-    next.bottom = next.top + height;
+    const LONG oldWidth = old.right - old.left;
+    const LONG oldHeight = old.bottom - old.top;
+    next.right = dvplatform::FarEdge(next.left, (flags & SWP_NOSIZE) ? oldWidth : cx);
+    next.bottom = dvplatform::FarEdge(next.top, (flags & SWP_NOSIZE) ? oldHeight : cy);
     record->rect = next;
     const bool moved = next.left != old.left || next.top != old.top;
-    const bool resized = width != old.right - old.left || height != old.bottom - old.top;
+    const bool resized = next.right - next.left != oldWidth || next.bottom - next.top != oldHeight;
     if (resized || (flags & SWP_FRAMECHANGED)) {
         dvplatform::UpdateClientArea(wnd, true);
     } else if (moved) {

@@ -172,6 +172,36 @@ TEST_F(WindowsTest, SetWindowPosMovesAndSizesWithSizeMessages) {
     EXPECT_FALSE(SetWindowPos(nullptr, nullptr, 0, 0, 1, 1, 0));
 }
 
+// A window placed near the largest coordinate ends there: its far edges do not overflow.
+TEST_F(WindowsTest, PlacementNearTheLargestCoordinateEndsThere) {
+    constexpr LONG kLast = INT32_MAX;
+    const HWND created = CreateWindowExA(0, "TestWindow", "far", WS_OVERLAPPEDWINDOW, kLast - 5,
+                                         kLast - 3, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(created, nullptr);
+    RECT outer{};
+    ASSERT_TRUE(GetWindowRect(created, &outer));
+    EXPECT_EQ(outer.right, kLast);
+    EXPECT_EQ(outer.bottom, kLast);
+
+    const HWND window = MakeWindow(100, 100);
+    ASSERT_TRUE(SetWindowPos(window, nullptr, kLast - 10, kLast - 20, 640, 480,
+                             SWP_NOZORDER | SWP_NOACTIVATE));
+    ASSERT_TRUE(GetWindowRect(window, &outer));
+    EXPECT_EQ(outer.left, kLast - 10);
+    EXPECT_EQ(outer.top, kLast - 20);
+    EXPECT_EQ(outer.right, kLast);
+    EXPECT_EQ(outer.bottom, kLast);
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.right, 10);
+    EXPECT_EQ(client.bottom, 20);
+    // Moving it back keeps the size it has.
+    ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    ASSERT_TRUE(GetWindowRect(window, &outer));
+    EXPECT_EQ(outer.right, 10);
+    EXPECT_EQ(outer.bottom, 20);
+}
+
 TEST_F(WindowsTest, ShowWindowActivatesAndReportsThePreviousState) {
     const HWND window = MakeWindow();
     EXPECT_FALSE(IsWindowVisible(window));
