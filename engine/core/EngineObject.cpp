@@ -140,8 +140,10 @@ void CEngineObject::DetachActor(uint16_t actor) {
     if (table && IsActorIndex(actor)) table->components[kFirstActor + actor] = nullptr;
 }
 
+// The slot as it stands, the asking actor's own included (this is a lookup, not a route).
 CEngineObject* CEngineObject::GetActor(int actor) const {
-    return IsActorIndex(actor) ? RouteTarget(kFirstActor + actor) : nullptr;
+    const COMPONENTTABLE* const table = GetComponents();
+    return table && IsActorIndex(actor) ? table->components[kFirstActor + actor] : nullptr;
 }
 
 bool CEngineObject::HasActor(uint16_t actor) const {

@@ -196,6 +196,9 @@ TEST_F(Routing, ActorAccessors) {
     EXPECT_FALSE(core.HasActor(255));
     EXPECT_FALSE(core.HasActor(65535));
     EXPECT_EQ(core.GetActor(3), actor);
+    // An actor finds itself in its own slot.
+    actor->SetEngine(&engine.record(), engine.core.GetContainer());
+    EXPECT_EQ(actor->GetActor(3), actor);
     EXPECT_EQ(core.GetActor(-1), nullptr);
     EXPECT_EQ(core.GetActor(255), nullptr);
     EXPECT_EQ(core.GetActorDescriptor(0), nullptr);
