@@ -9,6 +9,7 @@
 #include <PlatformTesting.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,10 +167,22 @@ TEST_F(JpegImageTest, MissingFileOrOverlongNameKeepsThePreviousName) {
     EXPECT_STREQ(loader.GetFileName(), good.c_str());
     EXPECT_EQ(loader.GetImageData()->pixels, nullptr);
 
-    const std::string longName = folder.Path(std::string(300, 'x') + ".jpg");
-    EXPECT_EQ(loader.LoadJpgFile(longName.c_str(), false, true, 16, 1), -1);
+    // A picture that is there but whose name does not fit the name field: refused before it
+    // is opened. A name of 263 characters still fits.
+    const std::string folders = std::string(100, 'd') + "/" + std::string(100, 'e');
+    std::filesystem::create_directories(folder.Root() / folders);
+    const std::string prefix = folder.Path(folders + "/");
+    ASSERT_LT(prefix.size(), 250u);
+    const std::string longest = prefix + std::string(263 - prefix.size() - 4, 'x') + ".jpg";
+    const std::string tooLong = prefix + std::string(264 - prefix.size() - 4, 'x') + ".jpg";
+    for (const std::string& name : {longest, tooLong})
+        Make(name.substr(folder.Root().string().size() + 1), MakeStream(kGrey));
+    EXPECT_EQ(loader.LoadJpgFile(tooLong.c_str(), false, true, 16, 1), -1);
+    EXPECT_STREQ(loader.GetFileName(), good.c_str());
     EXPECT_EQ(loader.LoadJpgFile(nullptr, false, true, 16, 1), -1);
     EXPECT_STREQ(loader.GetFileName(), good.c_str());
+    EXPECT_EQ(loader.LoadJpgFile(longest.c_str(), false, true, 16, 1), 1);
+    EXPECT_STREQ(loader.GetFileName(), longest.c_str());
 }
 
 TEST_F(JpegImageTest, NoMemoryForTheFileOrTheDecodedBlockIsZero) {
