@@ -56,7 +56,8 @@ check_keys() {
   DRAVIK_BACKEND=gtk "$probe" >"$work/probe.log" 2>&1 &
   probe_pid=$!
   pids+=("$probe_pid")
-  poll 20 has_window "^Dravik key probe$" || fail "the probe's window did not appear"
+  poll 60 has_window "^Dravik key probe$" ||
+    { cat "$work/probe.log" >&2; fail "the probe's window did not appear"; }
   probe_wid=$(visible_window "^Dravik key probe$")
   xdotool windowactivate "$probe_wid" 2>/dev/null || xdotool windowfocus "$probe_wid"
   poll 10 grep -q "WM_ACTIVATE 1" "$work/probe.log" || fail "the probe was not activated"
@@ -134,7 +135,8 @@ check_host() {
   (cd Sample && DRAVIK_BACKEND=gtk exec "$host") >"$work/host.log" 2>&1 &
   host_pid=$!
   pids+=("$host_pid")
-  poll 20 has_window "^WelCome To Dravik World" || fail "the host's window did not appear"
+  poll 60 has_window "^WelCome To Dravik World" ||
+    { cat "$work/host.log" >&2; fail "the host's window did not appear"; }
   wid=$(visible_window "^WelCome To Dravik World")
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   echo "window $wid: ${WIDTH}x${HEIGHT} at ($X, $Y)"
