@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const LONG result = image.LoadBmp(path, request.rowOrder, request.convert, request.bits);
         if (result == 1 && request.convert) Touch(*image.GetImageData());
         if (result != 1 && result != 0 && result != -1 && result != -2) __builtin_trap();
+        // The file is there whole, so every failure leaves the record empty.
+        if (result != 1 && !fuzzing::IsEmpty(*image.GetImageData())) __builtin_trap();
     }
     dvtest::ClearMessageBoxLog();
     return 0;

@@ -23,6 +23,13 @@ inline const std::string& ScratchFile() {
     return path;
 }
 
+// Whether every field of a loaded-image record is 0.
+template <typename Record>
+bool IsEmpty(const Record& r) {
+    return !r.pixelBlock && !r.fileData && !r.header && !r.palette && !r.pixels && !r.blockStart &&
+           r.width == 0 && r.height == 0 && r.size == 0;
+}
+
 inline const char* WriteInput(const uint8_t* data, size_t size) {
     FILE* const out = std::fopen(ScratchFile().c_str(), "wb");
     if (!out) std::abort();

@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  static_cast<size_t>(record.height) *
                                  (record.header->biBitCount / 8u);
             for (size_t i = 0; i < bytes; ++i) sum = sum + record.pixels[i];
-        } else if (result != 0 && result != -1 && result != -2) {
+        } else if ((result != 0 && result != -1 && result != -2) ||
+                   !fuzzing::IsEmpty(*image.GetImageData())) {
+            // Any other code, or a failure that leaves part of a picture in the record.
             __builtin_trap();
         }
     }
