@@ -66,8 +66,8 @@ class CSurfaceBase : public CEngineObject {
     static uint16_t BlendPixel565(uint16_t a, uint16_t b, uint8_t level);
 
     // Effect blits of a sprite record at 16 bits per pixel, plain and enlarged.
-    void DrawEffect(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination,
-                    int sprite, uint8_t level, LONG pitch, uint8_t kind);
+    void DrawEffect(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination, int sprite,
+                    uint8_t level, LONG pitch, uint8_t kind);
     void DrawEffectZoomIn(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination,
                           int sprite, uint8_t level, float factor, LONG pitch, uint8_t kind);
     // Makes the rectangle relative to the record's origin and gives the hidden left columns

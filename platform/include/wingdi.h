@@ -87,10 +87,9 @@ static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD layout");
 #define OBJ_BITMAP 7
 
 DRAVIK_PLATFORM_API int WINAPI SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width,
-                                                 DWORD height, int xSrc, int ySrc,
-                                                 UINT startScan, UINT scanLines,
-                                                 const void* bits, const BITMAPINFO* info,
-                                                 UINT colorUse);
+                                                 DWORD height, int xSrc, int ySrc, UINT startScan,
+                                                 UINT scanLines, const void* bits,
+                                                 const BITMAPINFO* info, UINT colorUse);
 DRAVIK_PLATFORM_API int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth,
                                              int destHeight, int xSrc, int ySrc, int srcWidth,
                                              int srcHeight, const void* bits,
@@ -113,8 +112,7 @@ DRAVIK_PLATFORM_API BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int 
 DRAVIK_PLATFORM_API COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
 DRAVIK_PLATFORM_API COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
 DRAVIK_PLATFORM_API int WINAPI SetBkMode(HDC dc, int mode);
-DRAVIK_PLATFORM_API BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length,
-                                                      SIZE* size);
+DRAVIK_PLATFORM_API BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size);
 #define TextOut TextOutA
 #define GetObject GetObjectA
 

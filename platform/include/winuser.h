@@ -174,9 +174,8 @@ extern "C" {
 #define WS_TABSTOP 0x00010000u
 #define WS_MINIMIZEBOX 0x00020000u
 #define WS_MAXIMIZEBOX 0x00010000u
-#define WS_OVERLAPPEDWINDOW                                                            \
-    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | \
-     WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW \
+    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_EX_TOPMOST 0x00000008u
 #define WS_EX_APPWINDOW 0x00040000u
@@ -382,10 +381,10 @@ struct MINMAXINFO {
 DRAVIK_PLATFORM_API ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc);
 DRAVIK_PLATFORM_API ATOM WINAPI RegisterClassA(const WNDCLASSA* wc);
 DRAVIK_PLATFORM_API BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
-DRAVIK_PLATFORM_API HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className,
-                                                LPCSTR windowName, DWORD style, int x, int y,
-                                                int width, int height, HWND parent, HMENU menu,
-                                                HINSTANCE instance, LPVOID param);
+DRAVIK_PLATFORM_API HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
+                                                DWORD style, int x, int y, int width, int height,
+                                                HWND parent, HMENU menu, HINSTANCE instance,
+                                                LPVOID param);
 #define CreateWindowA(cls, name, style, x, y, w, h, parent, menu, inst, param) \
     CreateWindowExA(0, cls, name, style, x, y, w, h, parent, menu, inst, param)
 #define CreateWindow CreateWindowA
@@ -437,8 +436,7 @@ DRAVIK_PLATFORM_API BOOL WINAPI PeekMessageA(LPMSG msg, HWND wnd, UINT filterMin
 DRAVIK_PLATFORM_API BOOL WINAPI GetMessageA(LPMSG msg, HWND wnd, UINT filterMin, UINT filterMax);
 DRAVIK_PLATFORM_API BOOL WINAPI TranslateMessage(const MSG* msg);
 DRAVIK_PLATFORM_API LRESULT WINAPI DispatchMessageA(const MSG* msg);
-DRAVIK_PLATFORM_API BOOL WINAPI PostMessageA(HWND wnd, UINT message, WPARAM wParam,
-                                             LPARAM lParam);
+DRAVIK_PLATFORM_API BOOL WINAPI PostMessageA(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
 DRAVIK_PLATFORM_API LRESULT WINAPI SendMessageA(HWND wnd, UINT message, WPARAM wParam,
                                                 LPARAM lParam);
 DRAVIK_PLATFORM_API void WINAPI PostQuitMessage(int exitCode);
