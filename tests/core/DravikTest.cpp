@@ -90,6 +90,85 @@ TEST(Dravik, FailedCreationStillCountsAsCreatedAndComesDownCleanly) {
     delete dravik;
 }
 
+// Every method with indexes inside and outside the tables, for an engine that holds only what
+// its creation made; nothing is expected but that none of them crashes or reads out of bounds.
+void CallEveryMethod(CDravik& dravik, HWND window) {
+    uint8_t pixels[64] = {};
+    int pair[2] = {0, 0};
+    dravik.DV_EngGethWnd();
+    dravik.DV_SetUpdateFrame(true);
+    const UINT messages[] = {WM_PAINT, WM_TIMER, WM_KEYDOWN, WM_KEYUP, WM_SIZE, WM_ACTIVATE};
+    for (const UINT message : messages) {
+        dravik.DV_GameProc(window, message, 0x25, MAKELPARAM(32, 24));
+        dravik.DV_GameProcMFC(window, message, 0x25, MAKELPARAM(32, 24), nullptr);
+    }
+    dravik.DV_SetUpdateFrame(false);
+    for (const int index : {-1, 0, 1, 2, 4, 1 << 30}) {
+        int spriteIndex = index;
+        pair[0] = index;
+        pair[1] = index;
+        dravik.DV_CreateSurface(8, 8, index, 0);
+        dravik.DV_SetBackSurfaceSize(8, 8, index, 0);
+        dravik.DV_IsBackSurface(index);
+        dravik.DV_GetBackSurfaceSize(index);
+        dravik.DV_GetSurfacePitch(index);
+        dravik.DV_ClearSurface(index);
+        dravik.DV_CopySurface(index, 0);
+        dravik.DV_CopySurface(0, index);
+        dravik.DV_AddSprite(2, 2, pixels, &spriteIndex, true);
+        dravik.DV_GetSpriteBuffer(index);
+        dravik.DV_SetSpriteBuffer(index, pixels);
+        dravik.DV_GetSpriteRectBuffer(pixels, RECT{0, 0, 2, 2}, index);
+        dravik.DV_GetSpriteSize(index);
+        dravik.DV_GetSpritePitch(index);
+        dravik.DV_GetSpriteBufSize(index);
+        dravik.DV_SetChangeSprite(index, 0);
+        dravik.DV_FillSprite(0x1234, index);
+        dravik.DV_CopySurfaceToSprite(index, 0);
+        dravik.DV_CopySurfaceToSprite(0, index);
+        dravik.DV_Blt(POINT{1, 1}, index, 0);
+        dravik.DV_Blt(POINT{1, 1}, 0, index);
+        dravik.DV_Blt_UnCheckColorKey(POINT{1, 1}, index, index);
+        dravik.DV_BltZoomIn(POINT{1, 1}, nullptr, 2.0f, index, index);
+        dravik.DV_BltZoomOut(POINT{1, 1}, 2, index, index);
+        dravik.DV_BltZoomOutSurface(POINT{1, 1}, 2, index, 0);
+        dravik.DV_EffectBlt(POINT{1, 1}, pair, 3, 1);
+        dravik.DV_EffectBltZoomIn(POINT{1, 1}, pair, 3, 1.5f, 1);
+        dravik.DV_Flip(nullptr, 0, 0, index);
+        dravik.DV_Flip(0, 0, index);
+        dravik.DV_DeleteSprite(index, true);
+        dravik.DV_DeleteSurface(index);
+    }
+    dravik.DV_AddBackSurface(8, 8, 0);
+    dravik.DV_GetCurrentBackSurface();
+    dravik.DV_GetFirstSurfaceNULL();
+    dravik.DV_GetSpriteCount();
+    dravik.DV_GetCurrentSprite();
+    dravik.DV_DeleteCurrentSurface();
+    dravik.DV_DeleteAllSprite();
+    dravik.DV_DeleteAllSurface();
+}
+
+// Creation that stopped half way, in software mode (no back surface allowed) and in DirectDraw
+// mode (no DirectDraw display yet), and an object without an engine: every method answers
+// without crashing.
+TEST(Dravik, EveryMethodAnswersAfterACreationThatStoppedHalfWay) {
+    for (const uint8_t directDraw : {0, 1}) {
+        SCOPED_TRACE(directDraw ? "DirectDraw mode" : "software mode");
+        TestWindow window;
+        _ENGINE given = StoppingRecord();
+        given.hWnd = window.get();
+        given.useDirectDraw = directDraw;
+        CDravik dravik;
+        EXPECT_FALSE(dravik.DV_CreateEngine(&given, nullptr));
+        EXPECT_TRUE(dravik.DV_IsCreateEngine());
+        CallEveryMethod(dravik, window.get());
+    }
+    TestWindow window;
+    CDravik fresh;
+    CallEveryMethod(fresh, window.get());
+}
+
 TEST(Dravik, ASecondCreationReplacesTheFirstEngine) {
     TestWindow first, second;
     CDravik dravik;
