@@ -84,8 +84,14 @@ BOOL WINAPI GlobalUnlock(HGLOBAL block) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    // TRUE while the block stays locked, FALSE (with no error) once it is unlocked.
-    if (it->second.lockCount > 0) --it->second.lockCount;
+    // A fixed block has no lock count: TRUE. A movable one: TRUE while it stays locked, FALSE
+    // with no error once it is unlocked, FALSE with ERROR_NOT_LOCKED when it was not locked.
+    if (it->second.fixed) return TRUE;
+    if (it->second.lockCount == 0) {
+        SetLastError(ERROR_NOT_LOCKED);
+        return FALSE;
+    }
+    --it->second.lockCount;
     SetLastError(ERROR_SUCCESS);
     return it->second.lockCount > 0 ? TRUE : FALSE;
 }

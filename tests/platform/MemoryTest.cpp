@@ -17,6 +17,11 @@ TEST(MemoryTest, MovableBlockIsZeroedAndKeepsItsAddress) {
     EXPECT_EQ(GlobalLock(block), bytes);
     EXPECT_EQ(GlobalLock(block), bytes);
     EXPECT_TRUE(GlobalUnlock(block));  // still locked once
+    SetLastError(ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(GlobalUnlock(block));  // unlocked now, without an error
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_FALSE(GlobalUnlock(block));  // not locked at all
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_LOCKED));
     EXPECT_EQ(static_cast<uint8_t*>(GlobalLock(block))[1067], 9);
     EXPECT_EQ(GlobalFree(block), nullptr);
     // A freed handle is stale: refused, not reused.
@@ -38,6 +43,8 @@ TEST(MemoryTest, FixedBlockIsItsOwnAddress) {
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(GlobalLock(block), block);
     EXPECT_EQ(static_cast<uint8_t*>(block)[15], 0);
+    EXPECT_TRUE(GlobalUnlock(block));  // a fixed block has no lock count
+    EXPECT_TRUE(GlobalUnlock(block));
     EXPECT_EQ(GlobalFree(block), nullptr);
 }
 
