@@ -231,6 +231,8 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND wnd, UINT filterMin, UINT filterMax) {
 
 BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg == nullptr) return FALSE;
+    // Key releases give no character, but count as key messages: TRUE, as for any key message.
+    if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) return TRUE;
     const bool system = msg->message == WM_SYSKEYDOWN;
     if (msg->message != WM_KEYDOWN && !system) return FALSE;
     const UINT vk = static_cast<UINT>(msg->wParam);

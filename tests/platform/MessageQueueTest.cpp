@@ -138,6 +138,7 @@ TEST_F(MessageQueueTest, InjectedKeysBecomeKeyMessagesAndCharacters) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYUP));
     EXPECT_NE(msg.lParam & (LPARAM{1} << 31), 0);
     EXPECT_EQ(GetKeyState('A') & 0x8000, 0);
+    EXPECT_TRUE(TranslateMessage(&msg));  // a key message, though it gives no character
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_LEFT));
     EXPECT_EQ((msg.lParam >> 16) & 0x1FF, 0x14B);  // extended scan code
