@@ -243,6 +243,27 @@ TEST(EngineSetUp, LoadAtStartWithoutAFolderTakesTheCurrentDirectory) {
     fs::remove_all(base);
 }
 
+// A current directory that is gone cannot be had: the loading is skipped, creation succeeds.
+TEST(EngineSetUp, LoadAtStartWithoutACurrentDirectorySkipsTheLoading) {
+    namespace fs = std::filesystem;
+    const fs::path gone = fs::temp_directory_path() / ("dravik-gone-" + std::to_string(getpid()));
+    fs::create_directories(gone);
+    {
+        WorkingDirectory inside(gone);
+        fs::remove(gone);
+        char buffer[16];
+        ASSERT_EQ(GetCurrentDirectoryA(sizeof buffer, buffer), 0u);
+        _ENGINE given = HostRecord();
+        given.loadAtStart = 1;
+        given.nameFile = "names.dat";  // a load would report this missing file
+        coretest::ClearMessageBoxes();
+        EngineCore engine(&given);
+        EXPECT_TRUE(engine.created);
+        EXPECT_EQ(engine.record().dataFolder, nullptr);
+        EXPECT_TRUE(coretest::MessageBoxes().empty());
+    }
+}
+
 TEST(EngineSetUp, LoadAtStartKeepsTheHostsFolder) {
     static const char folder[] = "data";
     _ENGINE given = HostRecord();
