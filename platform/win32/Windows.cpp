@@ -225,16 +225,21 @@ SIZE ClientSizeOf(const WindowRecord& record) {
     return SIZE{Width(record.rect), std::max(0, Height(record.rect) - menu)};
 }
 
+// Sums of coordinates stay within the coordinate range instead of overflowing.
 POINT ClientOriginOf(const WindowRecord& record) {
-    POINT origin{record.rect.left, record.rect.top + (record.HasMenuBar() ? MenuBarHeight() : 0)};
+    int64_t x = record.rect.left;
+    int64_t y = int64_t{record.rect.top} + (record.HasMenuBar() ? MenuBarHeight() : 0);
     if (record.IsChild()) {
         if (const WindowRecord* parent = FindWindowRecord(record.parent)) {
             const POINT parentOrigin = ClientOriginOf(*parent);
-            origin.x += parentOrigin.x;
-            origin.y += parentOrigin.y;
+            x += parentOrigin.x;
+            y += parentOrigin.y;
         }
     }
-    return origin;
+    const auto clamp = [](int64_t value) {
+        return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    return POINT{clamp(x), clamp(y)};
 }
 
 POINT MovePositionOf(const WindowRecord& record) {

@@ -200,6 +200,20 @@ TEST_F(WindowsTest, PlacementNearTheLargestCoordinateEndsThere) {
     ASSERT_TRUE(GetWindowRect(window, &outer));
     EXPECT_EQ(outer.right, 10);
     EXPECT_EQ(outer.bottom, 20);
+
+    // The client origin below a menu bar, and a child's screen position, end there too.
+    ASSERT_TRUE(g_menusRegistered);
+    const HWND withMenu = MakeWindow(640, 480, LoadMenuA(TestModule(), MAKEINTRESOURCEA(7)));
+    const HWND child = MakeWindow(50, 50, nullptr, WS_CHILD, withMenu);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(SetWindowPos(withMenu, nullptr, kLast - 10, kLast - 10, 640, 480, SWP_NOZORDER));
+    POINT origin{0, 0};
+    ASSERT_TRUE(ClientToScreen(withMenu, &origin));
+    EXPECT_EQ(origin.x, kLast - 10);
+    EXPECT_EQ(origin.y, kLast);
+    origin = POINT{0, 0};
+    ASSERT_TRUE(ClientToScreen(child, &origin));
+    EXPECT_EQ(origin.y, kLast);
 }
 
 TEST_F(WindowsTest, ShowWindowActivatesAndReportsThePreviousState) {
