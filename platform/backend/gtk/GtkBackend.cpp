@@ -186,6 +186,18 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     return native->dialog ? TRUE : FALSE;
 }
 
+void QueueMouse(gpointer data, const UINT message, const gdouble x, const gdouble y,
+                const WPARAM keyFlags) {
+    InputEvent input;
+    input.kind = InputEvent::Kind::kMouse;
+    input.window = static_cast<NativeWindow*>(data)->hwnd;
+    input.mouseMessage = message;
+    input.x = static_cast<int>(x);
+    input.y = static_cast<int>(y);
+    input.keyFlags = keyFlags;
+    QueueInputEvent(input);
+}
+
 gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
     if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
     const bool down = event->type == GDK_BUTTON_PRESS;
@@ -207,28 +219,15 @@ gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
         default:
             return TRUE;
     }
-    InputEvent input;
-    input.kind = InputEvent::Kind::kMouse;
-    input.window = static_cast<NativeWindow*>(data)->hwnd;
-    input.mouseMessage = message;
-    input.x = static_cast<int>(event->x);
-    input.y = static_cast<int>(event->y);
     // GDK gives the state before the event; the message carries the state after it.
     const WPARAM keys = MouseKeyState(event->state);
-    input.keyFlags = down ? (keys | buttonFlag) : (keys & ~buttonFlag);
-    QueueInputEvent(input);
+    QueueMouse(data, message, event->x, event->y,
+               down ? (keys | buttonFlag) : (keys & ~buttonFlag));
     return TRUE;
 }
 
 gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
-    InputEvent input;
-    input.kind = InputEvent::Kind::kMouse;
-    input.window = static_cast<NativeWindow*>(data)->hwnd;
-    input.mouseMessage = WM_MOUSEMOVE;
-    input.x = static_cast<int>(event->x);
-    input.y = static_cast<int>(event->y);
-    input.keyFlags = MouseKeyState(event->state);
-    QueueInputEvent(input);
+    QueueMouse(data, WM_MOUSEMOVE, event->x, event->y, MouseKeyState(event->state));
     return TRUE;
 }
 
@@ -236,14 +235,7 @@ gboolean OnEnter(GtkWidget*, GdkEventCrossing* event, gpointer data) {
     // The pointer came over the client area (also when the window appeared under it): a
     // WM_MOUSEMOVE at its position, as the original platform posts one.
     if (event->mode != GDK_CROSSING_NORMAL) return FALSE;
-    InputEvent input;
-    input.kind = InputEvent::Kind::kMouse;
-    input.window = static_cast<NativeWindow*>(data)->hwnd;
-    input.mouseMessage = WM_MOUSEMOVE;
-    input.x = static_cast<int>(event->x);
-    input.y = static_cast<int>(event->y);
-    input.keyFlags = MouseKeyState(event->state);
-    QueueInputEvent(input);
+    QueueMouse(data, WM_MOUSEMOVE, event->x, event->y, MouseKeyState(event->state));
     return FALSE;
 }
 
@@ -289,20 +281,31 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
     return FALSE;
 }
 
-struct MenuCommand {
+// What a menu item or a dialog button stands for: its window and its command id, owned by
+// the signal handler that carries it.
+template <typename Id>
+struct Command {
     HWND hwnd;
-    UINT id;
+    Id id;
 };
+
+template <typename Id>
+void FreeCommand(gpointer data, GClosure*) {
+    delete static_cast<Command<Id>*>(data);
+}
+
+template <typename Id>
+void ConnectCommand(GtkWidget* widget, const char* signal, GCallback handler, const HWND hwnd,
+                    const Id id) {
+    g_signal_connect_data(widget, signal, handler, new Command<Id>{hwnd, id}, FreeCommand<Id>,
+                          GConnectFlags{});
+}
 
 void OnMenuItem(GtkMenuItem*, gpointer data) {
     // Chosen as the user would on the original platform: the menu-loop messages, the covered
     // part of the client area invalidated, WM_COMMAND posted.
-    const auto* command = static_cast<const MenuCommand*>(data);
+    const auto* command = static_cast<const Command<UINT>*>(data);
     ChooseMenuCommand(command->hwnd, command->id);
-}
-
-void FreeMenuCommand(gpointer data, GClosure*) {
-    delete static_cast<MenuCommand*>(data);
 }
 
 void AppendMenuItems(GtkWidget* shell, const MenuObject& menu, const HWND hwnd) {
@@ -317,9 +320,7 @@ void AppendMenuItems(GtkWidget* shell, const MenuObject& menu, const HWND hwnd) 
                 AppendMenuItems(submenu, *item.popup, hwnd);
                 gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), submenu);
             } else {
-                g_signal_connect_data(widget, "activate", G_CALLBACK(OnMenuItem),
-                                      new MenuCommand{hwnd, item.id}, FreeMenuCommand,
-                                      GConnectFlags{});
+                ConnectCommand(widget, "activate", G_CALLBACK(OnMenuItem), hwnd, item.id);
             }
             if (item.flags & (MF_GRAYED | MF_DISABLED)) gtk_widget_set_sensitive(widget, FALSE);
         }
@@ -327,27 +328,16 @@ void AppendMenuItems(GtkWidget* shell, const MenuObject& menu, const HWND hwnd) 
     }
 }
 
-struct DialogCommand {
-    HWND dialog;
-    int id;
-};
-
 void OnDialogButton(GtkButton*, gpointer data) {
-    const auto* command = static_cast<const DialogCommand*>(data);
-    PressDialogButton(command->dialog, command->id);
-}
-
-void FreeDialogCommand(gpointer data, GClosure*) {
-    delete static_cast<DialogCommand*>(data);
+    const auto* command = static_cast<const Command<int>*>(data);
+    PressDialogButton(command->hwnd, command->id);
 }
 
 GtkWidget* DialogControl(const DialogControlInfo& control, const HWND dialog,
                          GtkWidget** defaultButton) {
     if (g_ascii_strcasecmp(control.className.c_str(), "BUTTON") == 0) {
         GtkWidget* button = gtk_button_new_with_mnemonic(MnemonicText(control.text).c_str());
-        g_signal_connect_data(button, "clicked", G_CALLBACK(OnDialogButton),
-                              new DialogCommand{dialog, control.id}, FreeDialogCommand,
-                              GConnectFlags{});
+        ConnectCommand(button, "clicked", G_CALLBACK(OnDialogButton), dialog, control.id);
         if ((control.style & 0x0F) == BS_DEFPUSHBUTTON) {
             gtk_widget_set_can_default(button, TRUE);
             *defaultButton = button;
