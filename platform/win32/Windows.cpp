@@ -638,8 +638,14 @@ BOOL WINAPI GetWindowRect(HWND wnd, LPRECT rect) {
     *rect = record->rect;
     if (record->IsChild()) {
         if (WindowRecord* parent = FindWindowRecord(record->parent)) {
+            // In screen coordinates, held within the coordinate range.
             const POINT origin = dvplatform::ClientOriginOf(*parent);
-            OffsetRect(rect, origin.x, origin.y);
+            const auto shift = [](LONG edge, LONG by) {
+                return static_cast<LONG>(
+                    std::clamp<int64_t>(int64_t{edge} + by, INT32_MIN, INT32_MAX));
+            };
+            *rect = RECT{shift(rect->left, origin.x), shift(rect->top, origin.y),
+                         shift(rect->right, origin.x), shift(rect->bottom, origin.y)};
         }
     }
     return TRUE;

@@ -214,6 +214,9 @@ TEST_F(WindowsTest, PlacementNearTheLargestCoordinateEndsThere) {
     origin = POINT{0, 0};
     ASSERT_TRUE(ClientToScreen(child, &origin));
     EXPECT_EQ(origin.y, kLast);
+    ASSERT_TRUE(GetWindowRect(child, &outer));
+    EXPECT_EQ(outer.top, kLast);
+    EXPECT_EQ(outer.bottom, kLast);
 }
 
 TEST_F(WindowsTest, ShowWindowActivatesAndReportsThePreviousState) {
