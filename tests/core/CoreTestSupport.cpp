@@ -15,26 +15,4 @@ void ClearMessageBoxes() {
     dvtest::ClearMessageBoxLog();
 }
 
-namespace {
-constexpr const char* kClassName = "DravikCoreTestWindow";
-
-void RegisterTestClass() {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = kClassName;
-    RegisterClassExA(&wc);  // fails harmlessly once the class exists
-}
-}  // namespace
-
-TestWindow::TestWindow() {
-    RegisterTestClass();
-    m_hWnd = CreateWindowExA(0, kClassName, "core test", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240,
-                             nullptr, nullptr, nullptr, nullptr);
-}
-
-TestWindow::~TestWindow() {
-    if (m_hWnd) DestroyWindow(m_hWnd);
-}
-
 }  // namespace coretest

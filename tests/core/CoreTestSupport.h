@@ -9,6 +9,7 @@
 
 #include "EngineContainer.h"
 #include "EngineObject.h"
+#include "PlatformObjects.h"
 
 namespace coretest {
 
@@ -23,18 +24,7 @@ struct MessageBoxEntry {
 std::vector<MessageBoxEntry> MessageBoxes();
 void ClearMessageBoxes();
 
-// A top-level window of the platform, destroyed with the object.
-class TestWindow {
-  public:
-    TestWindow();
-    ~TestWindow();
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-    HWND get() const { return m_hWnd; }
-
-  private:
-    HWND m_hWnd = nullptr;
-};
+using fixtures::TestWindow;
 
 // A record as the sample hosts pass it: zero but for the screen, depth and table sizes.
 inline _ENGINE HostRecord() {

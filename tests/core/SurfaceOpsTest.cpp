@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineContainer.h"
+#include "PlatformObjects.h"
 #include "SoftDisplay.h"
 #include "SoftSpriteTable.h"
 
@@ -200,35 +201,8 @@ TEST_F(SurfaceOps, OtherDepthsHaveNoRunLengthBlits) {
     EXPECT_EQ(std::vector<uint8_t>(p, p + 12), std::vector<uint8_t>(12, 0));
 }
 
-// A memory DC with a DIB section of the given depth selected; bits are the section's rows.
-struct Section {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-    void* bits = nullptr;
-    Section(int width, int height, int depth) {
-        BITMAPINFO info{};
-        info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER),
-                                          width,
-                                          height,
-                                          1,
-                                          static_cast<WORD>(depth),
-                                          BI_RGB,
-                                          0,
-                                          0,
-                                          0,
-                                          0,
-                                          0};
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~Section() {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
+// A memory DC with a bottom-up DIB section of the given depth selected.
+using Section = fixtures::SectionDC;
 
 TEST_F(SurfaceOps, FlipOntoA555SectionReproducesTheSurface) {
     Make(1);

@@ -103,33 +103,11 @@ TEST(FramePacing, ScriptedTraces) {
     }
 }
 
-// A memory DC with a zeroed (black) 32-bit DIB section selected.
-struct MemoryDC {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    void* bits = nullptr;
+// A memory DC with a zeroed (black) 32-bit DIB section selected, top row first.
+struct MemoryDC : fixtures::SectionDC {
     int width;
     int height;
-    MemoryDC(int w, int h) : width(w), height(h) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old = SelectObject(dc, bitmap);
-    }
-    ~MemoryDC() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
+    MemoryDC(int w, int h) : SectionDC(w, -h, 32), width(w), height(h) {}
     // The pixels, 0x00RRGGBB, top row first.
     std::vector<uint32_t> Pixels() const {
         const auto* first = static_cast<const uint32_t*>(bits);

@@ -42,33 +42,6 @@ bool TakeQuitMessage() {
     return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
 }
 
-namespace {
-
-const char* WindowClassName() {
-    static const char* const name = [] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = "DravikFrameTest";
-        RegisterClassExA(&windowClass);
-        return "DravikFrameTest";
-    }();
-    return name;
-}
-
-}  // namespace
-
-TestWindow::TestWindow(int width, int height) {
-    m_hWnd = CreateWindowExA(0, WindowClassName(), "frames", WS_OVERLAPPEDWINDOW, 0, 0, width,
-                             height, nullptr, nullptr, nullptr, nullptr);
-}
-
-TestWindow::~TestWindow() {
-    if (m_hWnd) DestroyWindow(m_hWnd);
-    // DestroyWindow's WM_DESTROY posts nothing here (DefWindowProcA), but a test may have.
-    TakeQuitMessage();
-}
-
 _ENGINE SmallRecord(bool pacing, bool spareTime) {
     _ENGINE record{};
     record.fps = 80;
@@ -84,7 +57,7 @@ _ENGINE SmallRecord(bool pacing, bool spareTime) {
 }
 
 FrameEngine::FrameEngine(const _ENGINE& record)
-    : m_window(std::make_unique<TestWindow>(record.screenWidth, record.screenHeight)) {
+    : m_window(std::make_unique<fixtures::TestWindow>(record.screenWidth, record.screenHeight)) {
     _ENGINE given = record;
     given.hWnd = m_window->get();
     m_core.CreateEngine(&given, given.hWnd);
@@ -97,6 +70,9 @@ FrameEngine::FrameEngine(const _ENGINE& record)
 
 FrameEngine::~FrameEngine() {
     m_core.DestroyEngine();
+    m_window.reset();
+    // DestroyWindow's WM_DESTROY posts nothing here (DefWindowProcA), but a test may have.
+    TakeQuitMessage();
 }
 
 CFrameControl& FrameEngine::frames() {

@@ -9,6 +9,7 @@
 
 #include "EngineObject.h"
 #include "FrameControl.h"
+#include "PlatformObjects.h"
 
 namespace frametest {
 
@@ -31,20 +32,6 @@ uint64_t PresentCount();
 uint64_t DefWindowProcCalls();
 // Takes a posted quit message off the queue; false when none waits.
 bool TakeQuitMessage();
-
-// A top-level window of the platform (DefWindowProcA as its procedure), destroyed with the
-// object.
-class TestWindow {
-  public:
-    TestWindow(int width, int height);
-    ~TestWindow();
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-    HWND get() const { return m_hWnd; }
-
-  private:
-    HWND m_hWnd = nullptr;
-};
 
 // The current map view's stand-in: it reports a scroll position and counts the frames that
 // wrote their status line (every frame that ran, full or actors-only).
@@ -73,7 +60,7 @@ class FrameEngine {
     HWND window() const { return m_window->get(); }
 
   private:
-    std::unique_ptr<TestWindow> m_window;
+    std::unique_ptr<fixtures::TestWindow> m_window;
     CEngineObject m_core;
     CScrollView* m_view = nullptr;  // owned by the container
 };
