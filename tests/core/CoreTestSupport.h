@@ -9,6 +9,7 @@
 
 #include "EngineContainer.h"
 #include "EngineObject.h"
+#include "HostRecord.h"
 #include "PlatformObjects.h"
 
 namespace coretest {
@@ -26,16 +27,7 @@ void ClearMessageBoxes();
 
 using fixtures::TestWindow;
 
-// A record as the sample hosts pass it: zero but for the screen, depth and table sizes.
-inline _ENGINE HostRecord() {
-    _ENGINE engine{};
-    engine.screenWidth = 640;
-    engine.screenHeight = 480;
-    engine.bitsPerPixel = 16;
-    engine.maxSprites = 10;
-    engine.maxSurfaces = 5;
-    return engine;
-}
+using fixtures::HostRecord;
 
 // A record whose creation stops at back surface 0: the back-surface limit is 0.
 inline _ENGINE StoppingRecord() {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Dravik_API.h"
+#include "HostRecord.h"
 #include "PlatformTesting.h"
 #include "ScriptedInput.h"
 #include "resource.h"
@@ -45,13 +46,8 @@ class ReferenceEngine {
         RegisterClassExA(&windowClass);
         m_window = CreateWindowExA(0, "HostTestReference", "reference", WS_OVERLAPPEDWINDOW, 0, 0,
                                    640, 480, nullptr, nullptr, DvProgramInstance(), nullptr);
-        _ENGINE record{};
+        _ENGINE record = fixtures::HostRecord();
         record.hWnd = m_window;
-        record.screenWidth = 640;
-        record.screenHeight = 480;
-        record.bitsPerPixel = 16;
-        record.maxSprites = 10;
-        record.maxSurfaces = 5;
         m_engine.DV_CreateEngine(&record, nullptr);
         Add(m_engine.DV_LoadBmp("image\\a.bmp", false, true, 16, nullptr));
         Add(m_engine.DV_LoadBmp("image\\벨마로.bmp", false, true, 16, nullptr));
@@ -120,6 +116,27 @@ class HostTest : public ::testing::Test {
 
     static int RunHost() { return WinMain(DvProgramInstance(), nullptr, nullptr, SW_SHOWDEFAULT); }
 
+    // The client pixels of the main window at each capture, and the host's level then.
+    struct Captures {
+        std::vector<Pixels> shown;
+        std::vector<int> levels;
+    };
+
+    // Runs the host with a mouse move as its first message (the loop repeats it while nothing
+    // else comes), the given number of captures behind it, and then the close.
+    static Captures RunCapturing(int frames) {
+        Captures captures;
+        DvTestQueueMouse(WM_MOUSEMOVE, 10, 10);
+        for (int i = 0; i < frames; ++i)
+            DvTestQueueCallback([&] {
+                captures.shown.push_back(ClientPixels(MainWindow()));
+                captures.levels.push_back(g_level);
+            });
+        DvTestQueueClose();
+        EXPECT_EQ(RunHost(), 0);
+        return captures;
+    }
+
     fs::path m_previous;
     fs::path m_folder;
 };
@@ -144,18 +161,7 @@ TEST_P(HostFrames, MatchTheEngineDrawnDirectly) {
     const PictureCase& c = GetParam();
     if (!c.pictures.empty()) CopyPictures(c.pictures);
     constexpr int kFrames = 3;
-    std::vector<Pixels> shown;
-    std::vector<int> levels;
-    // The first message; the loop repeats it while nothing else comes.
-    DvTestQueueMouse(WM_MOUSEMOVE, 10, 10);
-    for (int i = 0; i < kFrames; ++i)
-        DvTestQueueCallback([&] {
-            shown.push_back(ClientPixels(MainWindow()));
-            levels.push_back(g_level);
-        });
-    DvTestQueueClose();
-
-    EXPECT_EQ(RunHost(), 0);
+    const auto [shown, levels] = RunCapturing(kFrames);
     ASSERT_EQ(shown.size(), size_t(kFrames));
     EXPECT_EQ(g_engine->DV_GetSpriteCount(), c.sprites);
     ReferenceEngine reference;
@@ -183,16 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, HostFrames,
 TEST_F(HostTest, LevelWrapsFrom31To0) {
     CopyPictures(kAllPictures);
     constexpr int kFrames = 34;
-    std::vector<Pixels> shown;
-    std::vector<int> levels;
-    DvTestQueueMouse(WM_MOUSEMOVE, 10, 10);
-    for (int i = 0; i < kFrames; ++i)
-        DvTestQueueCallback([&] {
-            shown.push_back(ClientPixels(MainWindow()));
-            levels.push_back(g_level);
-        });
-    DvTestQueueClose();
-    EXPECT_EQ(RunHost(), 0);
+    const auto [shown, levels] = RunCapturing(kFrames);
     ASSERT_EQ(shown.size(), size_t(kFrames));
 
     // Each capture shows the frame drawn at the level before the one the host holds now.
