@@ -93,6 +93,30 @@ struct MessageCase {
 
 constexpr UINT kIgnored = 0x07E8;
 
+// Sends each case's message through `send` (the procedure under test, given the engine, the
+// case and a DC of the window) on a fresh engine with frame updates on and then off, and
+// checks its result, whether a frame ran, whether DefWindowProcA was called and whether a
+// quit message was posted.
+template <size_t N, typename Send>
+void CheckMessageTable(const MessageCase (&cases)[N], Send send) {
+    TestClock clock;
+    for (const bool update : {true, false}) {
+        FrameEngine engine(SmallRecord(false, false));
+        engine.core().SetUpdateFrame(update);
+        const HDC dc = GetDC(engine.window());
+        for (const MessageCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (update ? "" : ", no update"));
+            const int statusLines = engine.view().statusLines;
+            const uint64_t defCalls = frametest::DefWindowProcCalls();
+            EXPECT_EQ(send(engine, c, dc), c.result);
+            EXPECT_EQ(engine.view().statusLines > statusLines, c.frame && update);
+            EXPECT_EQ(frametest::DefWindowProcCalls() > defCalls, c.defWindowProc);
+            EXPECT_EQ(frametest::TakeQuitMessage(), c.quit);
+        }
+        ReleaseDC(engine.window(), dc);
+    }
+}
+
 TEST(GameProc, HandlesEachMessageAsItsTableSays) {
     const MessageCase cases[] = {
         {"WM_DESTROY", WM_DESTROY, 0, 0, false, false, true},
@@ -107,21 +131,9 @@ TEST(GameProc, HandlesEachMessageAsItsTableSays) {
         {"WM_NULL", WM_NULL, 0, 0, true, true, false},
         {"WM_TIMER", WM_TIMER, 1, 0, true, true, false},
     };
-    TestClock clock;
-    for (const bool update : {true, false}) {
-        FrameEngine engine(SmallRecord(false, false));
-        engine.core().SetUpdateFrame(update);
-        for (const MessageCase& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.name << (update ? "" : ", no update"));
-            const int statusLines = engine.view().statusLines;
-            const uint64_t defCalls = frametest::DefWindowProcCalls();
-            const LONG result = engine.core().GameProc(engine.window(), c.message, c.wParam, 0);
-            EXPECT_EQ(result, c.result);
-            EXPECT_EQ(engine.view().statusLines > statusLines, c.frame && update);
-            EXPECT_EQ(frametest::DefWindowProcCalls() > defCalls, c.defWindowProc);
-            EXPECT_EQ(frametest::TakeQuitMessage(), c.quit);
-        }
-    }
+    CheckMessageTable(cases, [](FrameEngine& engine, const MessageCase& c, HDC) {
+        return engine.core().GameProc(engine.window(), c.message, c.wParam, 0);
+    });
 }
 
 TEST(GameProc, SizeStoresTheClientRectangle) {
@@ -153,24 +165,11 @@ TEST(GameProcMFC, HandlesEachMessageAsItsTableSays) {
         {"WM_SIZE", WM_SIZE, 0, 1, true, false, false},
         {"WM_PAINT", WM_PAINT, 0, 1, true, false, false},
     };
-    TestClock clock;
-    for (const bool update : {true, false}) {
-        FrameEngine engine(SmallRecord(false, false));
-        engine.core().SetUpdateFrame(update);
-        const HDC dc = GetDC(engine.window());
-        for (const MessageCase& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.name << (update ? "" : ", no update"));
-            const int statusLines = engine.view().statusLines;
-            const uint64_t defCalls = frametest::DefWindowProcCalls();
-            const bool result =
-                engine.core().GameProcMFC(engine.window(), c.message, c.wParam, 0, dc);
-            EXPECT_EQ(result, c.result != 0);
-            EXPECT_EQ(engine.view().statusLines > statusLines, c.frame && update);
-            EXPECT_EQ(frametest::DefWindowProcCalls() > defCalls, c.defWindowProc);
-            EXPECT_EQ(frametest::TakeQuitMessage(), c.quit);
-        }
-        ReleaseDC(engine.window(), dc);
-    }
+    // The result is a bool: 1 in the table for true, 0 for false.
+    CheckMessageTable(cases, [](FrameEngine& engine, const MessageCase& c, HDC dc) {
+        return engine.core().GameProcMFC(engine.window(), c.message, c.wParam, 0, dc) ? LONG{1}
+                                                                                      : LONG{0};
+    });
 }
 
 TEST(StatusLine, TheLongestLineFits) {
