@@ -18,6 +18,7 @@
 
 #include "BenchRatios.h"
 #include "JpegImage.h"
+#include "PictureWriters.h"
 
 namespace {
 
@@ -28,55 +29,20 @@ uint8_t Channel(int x, int y, int c) {
 }
 
 std::vector<uint8_t> MakeBmp24() {
-    const uint32_t stride = kWidth * 3;  // 1920: no padding
-    std::vector<uint8_t> file(54 + stride * kHeight);
-    auto put = [&](size_t at, uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    put(0, 0x4D42, 2);
-    put(2, static_cast<uint32_t>(file.size()), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, kWidth, 4);
-    put(22, kHeight, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, stride * kHeight, 4);
+    picture_writers::BmpFile bmp = picture_writers::NewBmp(kWidth, kHeight, 24);
     for (int k = 0; k < kHeight; ++k)
         for (int x = 0; x < kWidth; ++x)
             for (int c = 0; c < 3; ++c)
-                file[54 + k * stride + x * 3 + c] = Channel(x, kHeight - 1 - k, c);
-    return file;
+                bmp.bytes[bmp.pixels + k * bmp.stride + x * 3 + c] = Channel(x, kHeight - 1 - k, c);
+    return bmp.bytes;
 }
 
 std::vector<uint8_t> MakeJpeg() {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(kWidth * 3);
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < kWidth; ++x)
-            for (int c = 0; c < 3; ++c)
-                row[x * 3 + c] = Channel(x, static_cast<int>(info.next_scanline), c);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> stream(buffer, buffer + size);
-    std::free(buffer);
-    return stream;
+    return picture_writers::EncodeJpeg(
+        {kWidth, kHeight, 3, JCS_EXT_BGR, JCS_YCbCr, 85, true, false}, [](uint8_t* row, int y) {
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 3; ++c) row[x * 3 + c] = Channel(x, y, c);
+        });
 }
 
 // The pictures as files in a scratch folder, made once for the run.
@@ -99,9 +65,7 @@ struct PictureFiles {
         rmdir(folder.c_str());
     }
     static void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-        FILE* out = std::fopen(path.c_str(), "wb");
-        if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) std::abort();
-        std::fclose(out);
+        if (!picture_writers::WriteFile(path, bytes)) std::abort();
     }
 };
 

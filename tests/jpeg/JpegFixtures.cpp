@@ -1,7 +1,8 @@
 #include "JpegFixtures.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
+
+#include "PictureWriters.h"
 
 namespace fixtures {
 
@@ -16,57 +17,20 @@ std::vector<uint8_t> TestPicture(int width, int height, int components) {
 }
 
 std::vector<uint8_t> MakeStream(const StreamSpec& spec) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(spec.width);
-    info.image_height = static_cast<JDIMENSION>(spec.height);
-    info.input_components = spec.components;
-    info.in_color_space = spec.input;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, spec.stored);
-    jpeg_set_quality(&info, 95, TRUE);
-    for (int c = 0; c < info.num_components; ++c) {
-        info.comp_info[c].h_samp_factor = 1;
-        info.comp_info[c].v_samp_factor = 1;
-    }
-    if (spec.progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
     const std::vector<uint8_t> rows = TestPicture(spec.width, spec.height, spec.components);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(rows.data()) +
-                       static_cast<size_t>(info.next_scanline) * spec.width * spec.components;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> stream(buffer, buffer + size);
-    std::free(buffer);
-    return stream;
+    const size_t rowBytes = static_cast<size_t>(spec.width) * spec.components;
+    return picture_writers::EncodeJpeg(
+        {spec.width, spec.height, spec.components, spec.input, spec.stored, 95, false,
+         spec.progressive},
+        [&](uint8_t* row, int y) {
+            std::memcpy(row, rows.data() + static_cast<size_t>(y) * rowBytes, rowBytes);
+        });
 }
 
 std::vector<uint8_t> MakeTablesOnlyStream() {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 8;
-    info.image_height = 8;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_write_tables(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> stream(buffer, buffer + size);
-    std::free(buffer);
-    return stream;
+    picture_writers::JpegMemoryEncoder encoder(8, 8, 3, JCS_RGB);
+    jpeg_write_tables(&encoder.info);
+    return encoder.Take();
 }
 
 }  // namespace fixtures
