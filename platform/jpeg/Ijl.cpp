@@ -1,7 +1,7 @@
 // The JPEG library over libjpeg-turbo. libjpeg reports fatal errors through an exit callback;
-// ours jumps back to the entry point, which cleans up and returns a failure code, so a bad
-// stream never ends the process. Every request is self-contained: nothing is kept between calls
-// but the fields of the properties block.
+// ours jumps back to the wrapper the request runs in, which cleans up and returns a failure
+// code, so a bad stream never ends the process. Every request is self-contained: nothing is kept
+// between calls but the fields of the properties block.
 #include <ijl.h>
 #include <windows.h>
 
@@ -93,6 +93,43 @@ struct Decoder {
     jpeg_progress_mgr progress;
 };
 
+struct Encoder {
+    jpeg_compress_struct info;
+    ErrorTrap trap;
+};
+
+void Create(jpeg_decompress_struct& info) {
+    jpeg_create_decompress(&info);
+}
+void Create(jpeg_compress_struct& info) {
+    jpeg_create_compress(&info);
+}
+void Destroy(jpeg_decompress_struct& info) {
+    jpeg_destroy_decompress(&info);
+}
+void Destroy(jpeg_compress_struct& info) {
+    jpeg_destroy_compress(&info);
+}
+
+// Runs body(coder) on a newly created Decoder or Encoder with the trap set, and destroys the
+// coder after it; a libjpeg error jumps back here, destroys it and gives the trap's code. The
+// jump needs this frame to outlive the body, hence a wrapper rather than a set-up helper. An
+// error skips the body's locals, so they must need no destructors.
+template <class Coder, class Body>
+IJLERR UnderTrap(Body body) {
+    Coder coder;
+    InstallTrap(coder.trap);
+    coder.info.err = &coder.trap.manager;
+    if (setjmp(coder.trap.jump)) {
+        Destroy(coder.info);
+        return coder.trap.code;
+    }
+    Create(coder.info);
+    const IJLERR result = body(coder);
+    Destroy(coder.info);
+    return result;
+}
+
 // Opens the stream of the block and reads its header. Must be called under the trap's jump.
 IJLERR ReadStreamHeader(Decoder& decoder, const JPEG_CORE_PROPERTIES* properties) {
     jpeg_mem_src(&decoder.info, properties->JPGBytes, properties->JPGSizeBytes);
@@ -104,24 +141,17 @@ IJLERR ReadStreamHeader(Decoder& decoder, const JPEG_CORE_PROPERTIES* properties
 }
 
 IJLERR ReadParams(JPEG_CORE_PROPERTIES* properties) {
-    Decoder decoder;
-    InstallTrap(decoder.trap);
-    decoder.info.err = &decoder.trap.manager;
-    if (setjmp(decoder.trap.jump)) {
-        jpeg_destroy_decompress(&decoder.info);
-        return decoder.trap.code;
-    }
-    jpeg_create_decompress(&decoder.info);
-    const IJLERR result = ReadStreamHeader(decoder, properties);
-    if (result == IJL_OK) {
-        properties->JPGWidth = decoder.info.image_width;
-        properties->JPGHeight = decoder.info.image_height;
-        properties->JPGChannels = static_cast<DWORD>(decoder.info.num_components);
-        properties->JPGColor =
-            ColorOfStream(decoder.info.jpeg_color_space, decoder.info.num_components);
-    }
-    jpeg_destroy_decompress(&decoder.info);
-    return result;
+    return UnderTrap<Decoder>([properties](Decoder& decoder) {
+        const IJLERR result = ReadStreamHeader(decoder, properties);
+        if (result == IJL_OK) {
+            properties->JPGWidth = decoder.info.image_width;
+            properties->JPGHeight = decoder.info.image_height;
+            properties->JPGChannels = static_cast<DWORD>(decoder.info.num_components);
+            properties->JPGColor =
+                ColorOfStream(decoder.info.jpeg_color_space, decoder.info.num_components);
+        }
+        return result;
+    });
 }
 
 // The request must describe the stream as it is: its colour data (grey or three-channel; CMYK
@@ -140,47 +170,36 @@ IJLERR CheckDecodeRequest(const jpeg_decompress_struct& info,
 
 IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES* properties) {
     if (!properties->DIBBytes) return IJL_INVALID_JPEG_PROPERTIES;
-    Decoder decoder;
-    InstallTrap(decoder.trap);
-    decoder.info.err = &decoder.trap.manager;
-    if (setjmp(decoder.trap.jump)) {
-        jpeg_destroy_decompress(&decoder.info);
-        return decoder.trap.code;
-    }
-    jpeg_create_decompress(&decoder.info);
-    decoder.info.mem->max_memory_to_use = kMaxWorkingMemory;
-    decoder.progress.progress_monitor = LimitScans;
-    decoder.info.progress = &decoder.progress;
+    return UnderTrap<Decoder>([properties](Decoder& decoder) {
+        decoder.info.mem->max_memory_to_use = kMaxWorkingMemory;
+        decoder.progress.progress_monitor = LimitScans;
+        decoder.info.progress = &decoder.progress;
 
-    IJLERR result = ReadStreamHeader(decoder, properties);
-    J_COLOR_SPACE output = JCS_UNKNOWN;
-    if (result == IJL_OK) result = CheckDecodeRequest(decoder.info, properties, &output);
-    if (result != IJL_OK) {
-        jpeg_destroy_decompress(&decoder.info);
-        return result;
-    }
+        IJLERR result = ReadStreamHeader(decoder, properties);
+        J_COLOR_SPACE output = JCS_UNKNOWN;
+        if (result == IJL_OK) result = CheckDecodeRequest(decoder.info, properties, &output);
+        if (result != IJL_OK) return result;
 
-    decoder.info.out_color_space = output;
-    jpeg_start_decompress(&decoder.info);
-    const size_t rowBytes = static_cast<size_t>(properties->DIBWidth) * properties->DIBChannels;
-    const size_t stride = rowBytes + properties->DIBPadBytes;
-    BYTE* const first = properties->DIBBytes;
-    while (decoder.info.output_scanline < decoder.info.output_height) {
-        const JDIMENSION row = decoder.info.output_scanline;
-        const JDIMENSION left = decoder.info.output_height - row;
-        const JDIMENSION batch = left < kRowBatch ? left : kRowBatch;
-        JSAMPROW rows[kRowBatch];
-        for (JDIMENSION k = 0; k < batch; ++k) rows[k] = first + (row + k) * stride;
-        const JDIMENSION read = jpeg_read_scanlines(&decoder.info, rows, batch);
-        if (properties->DIBPadBytes)
-            for (JDIMENSION k = 0; k < read; ++k)
-                std::memset(rows[k] + rowBytes, 0, properties->DIBPadBytes);
-        if (decoder.trap.truncated) break;
-    }
-    if (!decoder.trap.truncated) jpeg_finish_decompress(&decoder.info);
-    result = decoder.trap.truncated ? IJL_ERROR_EOF : IJL_OK;
-    jpeg_destroy_decompress(&decoder.info);
-    return result;
+        decoder.info.out_color_space = output;
+        jpeg_start_decompress(&decoder.info);
+        const size_t rowBytes = static_cast<size_t>(properties->DIBWidth) * properties->DIBChannels;
+        const size_t stride = rowBytes + properties->DIBPadBytes;
+        BYTE* const first = properties->DIBBytes;
+        while (decoder.info.output_scanline < decoder.info.output_height) {
+            const JDIMENSION row = decoder.info.output_scanline;
+            const JDIMENSION left = decoder.info.output_height - row;
+            const JDIMENSION batch = left < kRowBatch ? left : kRowBatch;
+            JSAMPROW rows[kRowBatch];
+            for (JDIMENSION k = 0; k < batch; ++k) rows[k] = first + (row + k) * stride;
+            const JDIMENSION read = jpeg_read_scanlines(&decoder.info, rows, batch);
+            if (properties->DIBPadBytes)
+                for (JDIMENSION k = 0; k < read; ++k)
+                    std::memset(rows[k] + rowBytes, 0, properties->DIBPadBytes);
+            if (decoder.trap.truncated) break;
+        }
+        if (!decoder.trap.truncated) jpeg_finish_decompress(&decoder.info);
+        return decoder.trap.truncated ? IJL_ERROR_EOF : IJL_OK;
+    });
 }
 
 IJLERR CheckEncodeRequest(const JPEG_CORE_PROPERTIES* properties, J_COLOR_SPACE* input,
@@ -205,43 +224,31 @@ IJLERR CheckEncodeRequest(const JPEG_CORE_PROPERTIES* properties, J_COLOR_SPACE*
     return IJL_OK;
 }
 
-struct Encoder {
-    jpeg_compress_struct info;
-    ErrorTrap trap;
-};
-
 // Encodes the rows into an open stream.
 IJLERR EncodeInto(FILE* file, const JPEG_CORE_PROPERTIES* properties, J_COLOR_SPACE input,
                   J_COLOR_SPACE stream) {
-    Encoder encoder;
-    InstallTrap(encoder.trap);
-    encoder.info.err = &encoder.trap.manager;
-    if (setjmp(encoder.trap.jump)) {
-        jpeg_destroy_compress(&encoder.info);
-        return encoder.trap.code;
-    }
-    jpeg_create_compress(&encoder.info);
-    jpeg_stdio_dest(&encoder.info, file);
-    encoder.info.image_width = properties->DIBWidth;
-    encoder.info.image_height = static_cast<JDIMENSION>(properties->DIBHeight);
-    encoder.info.input_components = static_cast<int>(properties->DIBChannels);
-    encoder.info.in_color_space = input;
-    jpeg_set_defaults(&encoder.info);
-    jpeg_set_colorspace(&encoder.info, stream);
-    const DWORD quality = properties->jquality;
-    jpeg_set_quality(&encoder.info,
-                     quality >= 1 && quality <= 100 ? static_cast<int>(quality) : kDefaultQuality,
-                     TRUE);
-    jpeg_start_compress(&encoder.info, TRUE);
-    const size_t stride = static_cast<size_t>(properties->DIBWidth) * properties->DIBChannels +
-                          properties->DIBPadBytes;
-    while (encoder.info.next_scanline < encoder.info.image_height) {
-        JSAMPROW row = properties->DIBBytes + encoder.info.next_scanline * stride;
-        jpeg_write_scanlines(&encoder.info, &row, 1);
-    }
-    jpeg_finish_compress(&encoder.info);
-    jpeg_destroy_compress(&encoder.info);
-    return IJL_OK;
+    return UnderTrap<Encoder>([=](Encoder& encoder) {
+        jpeg_stdio_dest(&encoder.info, file);
+        encoder.info.image_width = properties->DIBWidth;
+        encoder.info.image_height = static_cast<JDIMENSION>(properties->DIBHeight);
+        encoder.info.input_components = static_cast<int>(properties->DIBChannels);
+        encoder.info.in_color_space = input;
+        jpeg_set_defaults(&encoder.info);
+        jpeg_set_colorspace(&encoder.info, stream);
+        const DWORD quality = properties->jquality;
+        jpeg_set_quality(
+            &encoder.info,
+            quality >= 1 && quality <= 100 ? static_cast<int>(quality) : kDefaultQuality, TRUE);
+        jpeg_start_compress(&encoder.info, TRUE);
+        const size_t stride = static_cast<size_t>(properties->DIBWidth) * properties->DIBChannels +
+                              properties->DIBPadBytes;
+        while (encoder.info.next_scanline < encoder.info.image_height) {
+            JSAMPROW row = properties->DIBBytes + encoder.info.next_scanline * stride;
+            jpeg_write_scanlines(&encoder.info, &row, 1);
+        }
+        jpeg_finish_compress(&encoder.info);
+        return IJL_OK;
+    });
 }
 
 // The permissions a file made with fopen would get: those of the file it replaces, else the
