@@ -40,6 +40,16 @@ struct Properties {
         block.DIBColor = color;
         block.DIBPadBytes = pad;
     }
+    // Reads the parameters of the stream, then the whole picture into rows laid out as Dib
+    // describes them; the first result that is not IJL_OK, else IJL_OK.
+    IJLERR Decode(std::vector<uint8_t>& stream, std::vector<uint8_t>& rows, DWORD channels,
+                  IJL_COLOR color, DWORD pad = 0) {
+        Stream(stream);
+        const IJLERR params = ijlRead(&block, IJL_JBUFF_READPARAMS);
+        if (params != IJL_OK) return params;
+        Dib(rows, channels, color, pad);
+        return ijlRead(&block, IJL_JBUFF_READWHOLEIMAGE);
+    }
 };
 
 // Largest difference between decoded rows (with pad bytes after each row) and the picture.
@@ -94,11 +104,8 @@ TEST(JpegLibrary, DecodesTopRowFirstWithTheRequestedPadding) {
     for (const Case& c : cases) {
         std::vector<uint8_t> stream = MakeStream(c.spec);
         Properties jpeg;
-        jpeg.Stream(stream);
-        ASSERT_EQ(ijlRead(&jpeg.block, IJL_JBUFF_READPARAMS), IJL_OK);
         std::vector<uint8_t> rows;
-        jpeg.Dib(rows, c.channels, c.dibColor, c.pad);
-        ASSERT_EQ(ijlRead(&jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+        ASSERT_EQ(jpeg.Decode(stream, rows, c.channels, c.dibColor, c.pad), IJL_OK);
         const size_t rowBytes = static_cast<size_t>(c.spec.width) * c.channels;
         EXPECT_LE(LargestError(
                       rows, fixtures::TestPicture(c.spec.width, c.spec.height, c.spec.components),
@@ -115,11 +122,8 @@ TEST(JpegLibrary, ConvertsBetweenGreyAndColour) {
     // one level a pixel.
     std::vector<uint8_t> grey = MakeStream(kGrey);
     Properties toColour;
-    toColour.Stream(grey);
-    ASSERT_EQ(ijlRead(&toColour.block, IJL_JBUFF_READPARAMS), IJL_OK);
     std::vector<uint8_t> bgr;
-    toColour.Dib(bgr, 3, IJL_BGR);
-    ASSERT_EQ(ijlRead(&toColour.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+    ASSERT_EQ(toColour.Decode(grey, bgr, 3, IJL_BGR), IJL_OK);
     for (size_t i = 0; i < bgr.size(); i += 3) {
         EXPECT_EQ(bgr[i], bgr[i + 1]);
         EXPECT_EQ(bgr[i], bgr[i + 2]);
@@ -127,11 +131,8 @@ TEST(JpegLibrary, ConvertsBetweenGreyAndColour) {
 
     std::vector<uint8_t> colour = MakeStream(kColour);
     Properties toGrey;
-    toGrey.Stream(colour);
-    ASSERT_EQ(ijlRead(&toGrey.block, IJL_JBUFF_READPARAMS), IJL_OK);
     std::vector<uint8_t> levels;
-    toGrey.Dib(levels, 1, IJL_G);
-    EXPECT_EQ(ijlRead(&toGrey.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+    EXPECT_EQ(toGrey.Decode(colour, levels, 1, IJL_G), IJL_OK);
 }
 
 TEST(JpegLibrary, RefusesWhatItCannotGive) {
@@ -261,13 +262,12 @@ TEST(JpegLibrary, WritesTheDecodedRowsBackAsAJpegFile) {
 
         Decoded again({spec.width, spec.height, spec.components, spec.input, spec.stored});
         std::vector<uint8_t> written = folder.Read("Out/picture.jpg");
-        again.jpeg.Stream(written);
-        ASSERT_EQ(ijlRead(&again.jpeg.block, IJL_JBUFF_READPARAMS), IJL_OK);
+        std::vector<uint8_t> rows;
+        ASSERT_EQ(again.jpeg.Decode(written, rows, spec.components,
+                                    spec.components == 1 ? IJL_G : IJL_BGR),
+                  IJL_OK);
         EXPECT_EQ(again.jpeg.block.JPGWidth, static_cast<DWORD>(spec.width));
         EXPECT_EQ(again.jpeg.block.JPGChannels, static_cast<DWORD>(spec.components));
-        std::vector<uint8_t> rows;
-        again.jpeg.Dib(rows, spec.components, spec.components == 1 ? IJL_G : IJL_BGR);
-        ASSERT_EQ(ijlRead(&again.jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
         EXPECT_LE(LargestError(rows, decoded.rows, spec.width * spec.components, 0), 4);
     }
 }
