@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 bash tools/setup.sh
-jobs=$(nproc)
+jobs=${DRAVIK_JOBS:-$(nproc)}
 
 export DRAVIK_BACKEND=headless
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"

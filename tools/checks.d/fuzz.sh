@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 seconds=${FUZZ_SECONDS:-60}
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+jobs=${DRAVIK_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 build=build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
