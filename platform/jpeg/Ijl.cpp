@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,17 +21,21 @@ namespace {
 
 constexpr DWORD kInitialisedMark = 0x494A4C31u;  // "IJL1"
 constexpr DWORD kDefaultQuality = 75;
-// Bounds against hostile streams: libjpeg's own working memory, and the scans of a
-// progressive stream (each scan re-reads the whole coefficient buffer).
+// Bounds against hostile streams, whose cost libjpeg does not bound: the picture's size (the
+// rows a caller allocates for it), libjpeg's own working memory (enough for the coefficients
+// of the largest picture allowed), and the scans of a multi-scan stream (each one walks the
+// whole coefficient buffer again).
+constexpr JDIMENSION kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
 constexpr long kMaxWorkingMemory = 512L * 1024 * 1024;
-constexpr int kMaxScans = 500;
+constexpr int kMaxScans = 64;
 constexpr int kRowBatch = 16;
 
 struct ErrorTrap {
     jpeg_error_mgr manager;
     jmp_buf jump;
-    IJLERR code;     // the result to give when the exit callback jumps
-    bool truncated;  // the stream ended before its end marker
+    IJLERR code;      // the result to give when the exit callback jumps
+    bool endOfInput;  // the data ran out and libjpeg went on with an end marker of its own
 };
 
 [[noreturn]] void ExitToCaller(j_common_ptr info) {
@@ -39,19 +44,32 @@ struct ErrorTrap {
     std::longjmp(trap->jump, 1);
 }
 
-// Warnings are kept quiet; the one that matters, a stream cut short (libjpeg then pads the
-// picture with grey), is remembered so the request fails.
+// The warnings of data missing from a scan or corrupt in it, after which libjpeg goes on with
+// made-up blocks (grey where data is missing). Others are harmless: bytes between a scan and
+// the next marker, markers with odd contents, a JFIF revision that is not known.
+bool MeansBadData(int code) {
+    switch (code) {
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+        case JWRN_BOGUS_PROGRESSION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Warnings are kept quiet. Bad data fails the request at once; the end of the input is
+// remembered, since a stream may lack no more than its end marker (see HoldsWholePicture).
 void NoteMessage(j_common_ptr info, int level) {
     if (level >= 0) return;
     ErrorTrap* const trap = reinterpret_cast<ErrorTrap*>(info->err);
-    if (info->err->msg_code == JWRN_JPEG_EOF) trap->truncated = true;
     info->err->num_warnings++;
-}
-
-void LimitScans(j_common_ptr info) {
-    if (!info->is_decompressor) return;
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
-        reinterpret_cast<ErrorTrap*>(info->err)->code = IJL_ERR_DATA;
+    if (info->err->msg_code == JWRN_JPEG_EOF) {
+        trap->endOfInput = true;
+    } else if (MeansBadData(info->err->msg_code)) {
+        trap->code = IJL_ERR_DATA;
         info->err->error_exit(info);
     }
 }
@@ -61,7 +79,40 @@ void InstallTrap(ErrorTrap& trap) {
     trap.manager.error_exit = ExitToCaller;
     trap.manager.emit_message = NoteMessage;
     trap.code = IJL_OK;
-    trap.truncated = false;
+    trap.endOfInput = false;
+}
+
+// Watches the scans as libjpeg reads them: fails a stream of too many, and notes which
+// components the scans carried.
+struct ScanWatch {
+    jpeg_progress_mgr progress;  // first, so libjpeg's pointer to it leads back here
+    uint32_t scannedComponents;  // bit c: a scan carried component c
+};
+
+void WatchScans(j_common_ptr common) {
+    const j_decompress_ptr info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > kMaxScans) {
+        reinterpret_cast<ErrorTrap*>(info->err)->code = IJL_ERR_DATA;
+        info->err->error_exit(common);
+    }
+    ScanWatch* const watch = reinterpret_cast<ScanWatch*>(info->progress);
+    for (int i = 0; i < info->comps_in_scan; ++i)
+        watch->scannedComponents |= 1u << info->cur_comp_info[i]->component_index;
+}
+
+// Whether the data that arrived holds the whole picture: every component was in a scan (else
+// libjpeg makes it up) and, when the data ran out before the end marker, every coefficient of
+// a progressive stream came to its full precision (else the stream was cut between scans).
+// Must be called before the decoder finishes, while it still holds the coefficients' state.
+bool HoldsWholePicture(const jpeg_decompress_struct& info, uint32_t scannedComponents,
+                       bool endOfInput) {
+    const uint32_t every = (1u << info.num_components) - 1;
+    if ((scannedComponents & every) != every) return false;
+    if (!endOfInput || !info.progressive_mode) return true;
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0) return false;
+    return true;
 }
 
 bool IsInitialised(const JPEG_CORE_PROPERTIES* properties) {
@@ -90,7 +141,7 @@ bool DibLayout(DWORD channels, IJL_COLOR color, J_COLOR_SPACE* space) {
 struct Decoder {
     jpeg_decompress_struct info;
     ErrorTrap trap;
-    jpeg_progress_mgr progress;
+    ScanWatch watch;
 };
 
 struct Encoder {
@@ -130,13 +181,21 @@ IJLERR UnderTrap(Body body) {
     return result;
 }
 
-// Opens the stream of the block and reads its header. Must be called under the trap's jump.
+// Opens the stream of the block and reads its header; refuses pictures beyond the bounds and
+// arithmetic-coded data, whose decoder fills missing data with zeros without a warning, so a
+// cut stream could not be told from a whole one. Must be called under the trap's jump.
 IJLERR ReadStreamHeader(Decoder& decoder, const JPEG_CORE_PROPERTIES* properties) {
+    decoder.info.mem->max_memory_to_use = kMaxWorkingMemory;
     jpeg_mem_src(&decoder.info, properties->JPGBytes, properties->JPGSizeBytes);
     const int header = jpeg_read_header(&decoder.info, FALSE);
-    if (decoder.trap.truncated) return IJL_ERROR_EOF;
+    if (decoder.trap.endOfInput) return IJL_ERROR_EOF;
     // A stream of tables alone describes no picture.
     if (header != JPEG_HEADER_OK) return IJL_ERR_NO_IMAGE;
+    const JDIMENSION width = decoder.info.image_width;
+    const JDIMENSION height = decoder.info.image_height;
+    if (width > kMaxSide || height > kMaxSide || uint64_t{width} * height > kMaxPixels)
+        return IJL_MEMORY_ERROR;
+    if (decoder.info.arith_code) return IJL_ERR_DATA;
     return IJL_OK;
 }
 
@@ -171,9 +230,9 @@ IJLERR CheckDecodeRequest(const jpeg_decompress_struct& info,
 IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES* properties) {
     if (!properties->DIBBytes) return IJL_INVALID_JPEG_PROPERTIES;
     return UnderTrap<Decoder>([properties](Decoder& decoder) {
-        decoder.info.mem->max_memory_to_use = kMaxWorkingMemory;
-        decoder.progress.progress_monitor = LimitScans;
-        decoder.info.progress = &decoder.progress;
+        decoder.watch = ScanWatch{};
+        decoder.watch.progress.progress_monitor = WatchScans;
+        decoder.info.progress = &decoder.watch.progress;
 
         IJLERR result = ReadStreamHeader(decoder, properties);
         J_COLOR_SPACE output = JCS_UNKNOWN;
@@ -195,10 +254,17 @@ IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES* properties) {
             if (properties->DIBPadBytes)
                 for (JDIMENSION k = 0; k < read; ++k)
                     std::memset(rows[k] + rowBytes, 0, properties->DIBPadBytes);
-            if (decoder.trap.truncated) break;
         }
-        if (!decoder.trap.truncated) jpeg_finish_decompress(&decoder.info);
-        return decoder.trap.truncated ? IJL_ERROR_EOF : IJL_OK;
+        // Read on to the end marker, then check that no part of the picture was made up.
+        int reached = JPEG_SUSPENDED;
+        do {
+            reached = jpeg_consume_input(&decoder.info);
+        } while (reached != JPEG_REACHED_EOI && reached != JPEG_SUSPENDED);
+        if (!HoldsWholePicture(decoder.info, decoder.watch.scannedComponents,
+                               decoder.trap.endOfInput))
+            return decoder.trap.endOfInput ? IJL_ERROR_EOF : IJL_ERR_DATA;
+        jpeg_finish_decompress(&decoder.info);
+        return IJL_OK;
     });
 }
 

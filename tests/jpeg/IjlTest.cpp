@@ -140,6 +140,8 @@ TEST(JpegLibrary, RefusesWhatItCannotGive) {
     std::vector<uint8_t> cmyk = MakeStream({6, 4, 4, JCS_CMYK, JCS_CMYK});
     std::vector<uint8_t> ycck = MakeStream({6, 4, 4, JCS_CMYK, JCS_YCCK});
     std::vector<uint8_t> tables = fixtures::MakeTablesOnlyStream();
+    std::vector<uint8_t> arithmetic =
+        MakeStream({kColour.width, kColour.height, 3, JCS_EXT_BGR, JCS_YCbCr, false, true});
     std::vector<uint8_t> garbage(300);
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 5);
     std::vector<uint8_t> notJpeg = {'B', 'M', 0, 0, 0, 0, 0, 0};
@@ -155,6 +157,8 @@ TEST(JpegLibrary, RefusesWhatItCannotGive) {
         {"garbage", &garbage, nullptr, true},
         {"not a JPEG", &notJpeg, nullptr, true},
         {"tables only", &tables, nullptr, true},
+        // Its decoder pads missing data with zeros without a word, so it is not trusted.
+        {"arithmetic coding", &arithmetic, nullptr, true},
         {"CMYK", &cmyk, nullptr, false},
         {"YCCK", &ycck, nullptr, false},
         {"width differs", &colour, [](JPEG_CORE_PROPERTIES& p) { p.DIBWidth += 1; }, false},
@@ -199,19 +203,137 @@ TEST(JpegLibrary, RefusesWhatItCannotGive) {
     }
 }
 
-TEST(JpegLibrary, TruncatedStreamIsAFailureAtEveryCut) {
-    const std::vector<uint8_t> whole = MakeStream(kColour);
-    std::vector<uint8_t> rows(kColour.width * kColour.height * 3);
-    for (size_t cut = 1; cut < whole.size(); ++cut) {
-        std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(cut));
+// The streams of the cut and corruption tests: one scan of every component (colour and grey),
+// a progressive stream, and a colour stream of one scan per component.
+struct CutCase {
+    const char* what;
+    StreamSpec spec;
+};
+const CutCase kCutCases[] = {
+    {"baseline colour", kColour},
+    {"baseline grey", kGrey},
+    {"progressive", {kColour.width, kColour.height, 3, JCS_EXT_BGR, JCS_YCbCr, true}},
+    {"one scan per component",
+     {kColour.width, kColour.height, 3, JCS_EXT_BGR, JCS_YCbCr, false, false,
+      fixtures::OneScanPerComponent()}},
+};
+
+DWORD ChannelsOf(const StreamSpec& spec) {
+    return static_cast<DWORD>(spec.components);
+}
+IJL_COLOR DibColorOf(const StreamSpec& spec) {
+    return spec.components == 1 ? IJL_G : IJL_BGR;
+}
+
+TEST(JpegLibrary, ACutStreamFailsUnlessOnlyItsEndMarkerIsMissing) {
+    for (const CutCase& c : kCutCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> whole = MakeStream(c.spec);
+        std::vector<uint8_t> picture;
+        ASSERT_EQ(Properties().Decode(whole, picture, ChannelsOf(c.spec), DibColorOf(c.spec)),
+                  IJL_OK);
+        for (size_t cut = 1; cut < whole.size(); ++cut) {
+            std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(cut));
+            std::vector<uint8_t> rows;
+            const IJLERR result =
+                Properties().Decode(part, rows, ChannelsOf(c.spec), DibColorOf(c.spec));
+            if (cut + 2 < whole.size()) {
+                EXPECT_NE(result, IJL_OK) << "cut at " << cut << " of " << whole.size();
+            } else {
+                // All of the picture is there: only the end marker (or its second byte) is not.
+                EXPECT_EQ(result, IJL_OK) << "cut at " << cut << " of " << whole.size();
+                EXPECT_EQ(rows, picture);
+            }
+        }
+    }
+}
+
+TEST(JpegLibrary, MissingOrCorruptScanDataFailsAndStrayBytesDoNot) {
+    for (const CutCase& c : kCutCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> whole = MakeStream(c.spec);
+        const size_t data = fixtures::ScanDataStart(whole);
+        std::vector<uint8_t> rows;
+        if (!c.spec.progressive) {
+            // Scan data cut short, with the end marker put back after it: libjpeg fills the
+            // rest with grey. (A progressive stream whose later scans are missing is a whole
+            // stream of fewer scans.)
+            for (size_t cut = data; cut + 2 < whole.size(); ++cut) {
+                std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(cut));
+                part.insert(part.end(), {0xFF, 0xD9});
+                EXPECT_NE(Properties().Decode(part, rows, ChannelsOf(c.spec), DibColorOf(c.spec)),
+                          IJL_OK)
+                    << "cut at " << cut << " of " << whole.size();
+            }
+        }
+        // Scan data turned into bits that no Huffman code begins with.
+        std::vector<uint8_t> corrupt = whole;
+        for (size_t i = data + 2; i < data + 10; i += 2) {
+            corrupt[i] = 0xFF;
+            corrupt[i + 1] = 0x00;
+        }
+        EXPECT_NE(Properties().Decode(corrupt, rows, ChannelsOf(c.spec), DibColorOf(c.spec)),
+                  IJL_OK);
+        // Bytes between two markers of the header are skipped with a warning, harmlessly.
+        std::vector<uint8_t> picture;
+        std::vector<uint8_t> copy = whole;
+        ASSERT_EQ(Properties().Decode(copy, picture, ChannelsOf(c.spec), DibColorOf(c.spec)),
+                  IJL_OK);
+        std::vector<uint8_t> stray = whole;
+        stray.insert(stray.begin() + 2, {0x12, 0x34, 0x56});
+        EXPECT_EQ(Properties().Decode(stray, rows, ChannelsOf(c.spec), DibColorOf(c.spec)), IJL_OK);
+        EXPECT_EQ(rows, picture);
+    }
+}
+
+TEST(JpegLibrary, PicturesBeyondTheSizeBoundsAreRefused) {
+    struct Case {
+        unsigned width, height;
+        bool refused;
+    } const cases[] = {
+        {16384, 8, false}, {8, 16384, false},  {8192, 8192, false}, {16385, 8, true},
+        {8, 16385, true},  {8192, 8193, true}, {9000, 9000, true},
+    };
+    const std::vector<uint8_t> small = MakeStream({8, 8, 3, JCS_EXT_BGR, JCS_YCbCr});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        std::vector<uint8_t> stream = fixtures::WithDeclaredSize(small, c.width, c.height);
         Properties jpeg;
-        jpeg.Stream(part);
-        jpeg.block.JPGWidth = kColour.width;
-        jpeg.block.JPGHeight = kColour.height;
+        jpeg.Stream(stream);
+        const IJLERR params = ijlRead(&jpeg.block, IJL_JBUFF_READPARAMS);
+        if (!c.refused) {
+            EXPECT_EQ(params, IJL_OK);
+            EXPECT_EQ(jpeg.block.JPGWidth, c.width);
+            EXPECT_EQ(jpeg.block.JPGHeight, c.height);
+            continue;
+        }
+        EXPECT_NE(params, IJL_OK);
+        // The whole-picture read refuses it too, before it writes a row (into rows of the
+        // declared size where they are small enough for a test).
+        const size_t bytes = size_t{c.width} * c.height * 3;
+        if (bytes > (1u << 20)) continue;
+        std::vector<uint8_t> rows(bytes, 0xCC);
+        jpeg.block.JPGWidth = jpeg.block.DIBWidth = c.width;
+        jpeg.block.JPGHeight = c.height;
+        jpeg.block.DIBHeight = static_cast<int>(c.height);
         jpeg.block.DIBBytes = rows.data();
-        jpeg.block.DIBWidth = kColour.width;
-        jpeg.block.DIBHeight = kColour.height;
-        ASSERT_NE(ijlRead(&jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK) << "cut at " << cut;
+        EXPECT_NE(ijlRead(&jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+        EXPECT_EQ(rows, std::vector<uint8_t>(bytes, 0xCC));
+    }
+}
+
+TEST(JpegLibrary, AStreamOfMoreThan64ScansIsRefused) {
+    for (const int scans : {64, 65}) {
+        SCOPED_TRACE(scans);
+        StreamSpec spec{8, 8, 1, JCS_GRAYSCALE, JCS_GRAYSCALE};
+        spec.scans = fixtures::GreyScans(scans);
+        std::vector<uint8_t> stream = MakeStream(spec);
+        std::vector<uint8_t> rows;
+        const IJLERR result = Properties().Decode(stream, rows, 1, IJL_G);
+        if (scans == 64)
+            EXPECT_EQ(result, IJL_OK);
+        else
+            EXPECT_NE(result, IJL_OK);
     }
 }
 

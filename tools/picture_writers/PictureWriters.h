@@ -86,6 +86,8 @@ struct JpegSpec {
     int quality;
     bool subsampled;  // libjpeg's default sampling; otherwise every component at full size
     bool progressive;
+    bool arithmetic = false;                 // arithmetic coding in place of Huffman coding
+    std::vector<jpeg_scan_info> scans = {};  // a scan script of its own, when not empty
 };
 
 // The stream of a picture whose rows fill(row, y) writes, top row first, `width * components`
@@ -100,6 +102,11 @@ std::vector<uint8_t> EncodeJpeg(const JpegSpec& spec, FillRow fill) {
         for (int c = 0; c < info.num_components; ++c)
             info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     if (spec.progressive) jpeg_simple_progression(&info);
+    if (!spec.scans.empty()) {
+        info.scan_info = spec.scans.data();
+        info.num_scans = static_cast<int>(spec.scans.size());
+    }
+    info.arith_code = spec.arithmetic;
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row(static_cast<size_t>(spec.width) * spec.components);
     while (info.next_scanline < info.image_height) {
