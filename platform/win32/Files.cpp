@@ -122,6 +122,27 @@ DWORD ErrorOfErrno(int error) {
     }
 }
 
+// Opens a regular file and nothing else: a named pipe, a device or a directory fails as a file
+// that cannot be opened (errno EACCES, EISDIR for a directory) instead of blocking until a
+// writer comes or reading a device. The check before opening keeps devices from being opened
+// at all; the one after it, on the descriptor, holds even when the name changed in between.
+int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+    struct stat info {};
+    const auto refuse = [](const struct stat& found) {
+        errno = S_ISDIR(found.st_mode) ? EISDIR : EACCES;
+        return -1;
+    };
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return refuse(info);
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse(info);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
 }  // namespace dvplatform
 
@@ -137,7 +158,14 @@ size_t DvResolvePath(const char* path, char* out, size_t size) {
 
 FILE* DvOpenStream(const char* path, const char* mode) {
     if (path == nullptr || mode == nullptr) return nullptr;
-    return std::fopen(dvplatform::ResolvePath(path).c_str(), mode);
+    const std::string resolved = dvplatform::ResolvePath(path);
+    if (mode[0] != 'r') return std::fopen(resolved.c_str(), mode);
+    const int fd =
+        dvplatform::OpenRegularFile(resolved, std::strchr(mode, '+') ? O_RDWR : O_RDONLY, 0);
+    if (fd < 0) return nullptr;
+    FILE* const stream = ::fdopen(fd, mode);
+    if (stream == nullptr) ::close(fd);
+    return stream;
 }
 
 HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, void*, DWORD disposition, DWORD,
@@ -148,7 +176,7 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, void*, DWORD disposi
     }
     const bool read = (access & GENERIC_READ) != 0;
     const bool write = (access & GENERIC_WRITE) != 0;
-    int flags = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
+    int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
     switch (disposition) {
         case CREATE_NEW:
             flags |= O_CREAT | O_EXCL;
@@ -173,15 +201,9 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, void*, DWORD disposi
             return INVALID_HANDLE_VALUE;
     }
     const std::string path = dvplatform::ResolvePath(name);
-    const int fd = ::open(path.c_str(), flags, 0644);
+    const int fd = dvplatform::OpenRegularFile(path, flags, 0644);
     if (fd < 0) {
         SetLastError(dvplatform::ErrorOfErrno(errno));
-        return INVALID_HANDLE_VALUE;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
     const HANDLE handle = dvplatform::NewHandle<HANDLE>();

@@ -8,6 +8,10 @@
 
 #include <PlatformTesting.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -131,6 +135,12 @@ TEST_F(JpegImageTest, TheConvertFlagDoesNotChangeThePicture) {
 TEST_F(JpegImageTest, RefusesWithTheRecordEmpty) {
     std::vector<uint8_t> truncated = MakeStream(kColour);
     truncated.resize(truncated.size() - 20);
+    // A quarter of the scan data, then the end marker: libjpeg would fill the rest with grey.
+    const std::vector<uint8_t> whole = MakeStream({64, 64, 3, JCS_EXT_BGR, JCS_YCbCr});
+    const size_t data = fixtures::ScanDataStart(whole);
+    std::vector<uint8_t> quarter(
+        whole.begin(), whole.begin() + static_cast<long>(data + (whole.size() - data) / 4));
+    quarter.insert(quarter.end(), {0xFF, 0xD9});
     std::vector<uint8_t> garbage(200, 0x5A);
     struct Case {
         const char* what;
@@ -142,6 +152,7 @@ TEST_F(JpegImageTest, RefusesWithTheRecordEmpty) {
         {"15 bits", MakeStream(kColour), 15},
         {"grey into 32 bits", MakeStream(kGrey), 32},
         {"truncated", truncated, 16},
+        {"a quarter of the scan data", quarter, 16},
         {"garbage", garbage, 16},
         {"empty file", {}, 16},
         {"CMYK", MakeStream({6, 4, 4, JCS_CMYK, JCS_CMYK}), 16},
@@ -183,6 +194,43 @@ TEST_F(JpegImageTest, MissingFileOrOverlongNameKeepsThePreviousName) {
     EXPECT_STREQ(loader.GetFileName(), good.c_str());
     EXPECT_EQ(loader.LoadJpgFile(longest.c_str(), false, true, 16, 1), 1);
     EXPECT_STREQ(loader.GetFileName(), longest.c_str());
+}
+
+TEST_F(JpegImageTest, AHugeDeclaredSizeIsRefusedBeforeABlockIsMadeForIt) {
+    // A small stream declaring 9000 x 9000: 243 MB of decoded rows were allocated and filled.
+    const std::string path =
+        Make("huge.jpg", fixtures::WithDeclaredSize(MakeStream(kColour), 9000, 9000));
+    dvtest::SetLargestGlobalAlloc(1 << 20);
+    EXPECT_EQ(loader.LoadJpgFile(path.c_str(), false, true, 16, 1), -2);
+    dvtest::SetLargestGlobalAlloc(SIZE_MAX);
+    EXPECT_EQ(loader.GetImageData()->pixels, nullptr);
+}
+
+// Both loaders open regular files only: a named pipe blocked the load forever, a device was
+// read as a file. Either now fails as a file that cannot be opened, without a message.
+TEST_F(JpegImageTest, WhatIsNotARegularFileCannotBeOpened) {
+    const std::string pipe = folder.Path("pipe.jpg");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Held open for writing with a picture in it, so that a loader that opened the pipe
+    // would find a writer and data instead of blocking.
+    const int writer = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::vector<uint8_t> stream = MakeStream(kGrey);
+    ASSERT_EQ(write(writer, stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+
+    const std::string good = Make("good.jpg", stream);
+    for (const std::string& path : {pipe, std::string("/dev/null"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        dvtest::ClearMessageBoxLog();
+        ASSERT_EQ(loader.LoadJpgFile(good.c_str(), false, true, 16, 1), 1);
+        EXPECT_EQ(loader.LoadJpgFile(path.c_str(), false, true, 16, 1), -1);
+        EXPECT_EQ(loader.GetImageData()->pixels, nullptr);
+        EXPECT_STREQ(loader.GetFileName(), good.c_str());
+        EXPECT_EQ(loader.LoadBmp(path.c_str(), false, true, 16), -1);
+        EXPECT_EQ(loader.GetImageData()->pixels, nullptr);
+        EXPECT_TRUE(dvtest::MessageBoxLog().empty());
+    }
+    close(writer);
 }
 
 TEST_F(JpegImageTest, NoMemoryForTheFileOrTheDecodedBlockIsZero) {

@@ -1,5 +1,7 @@
 // Files: Windows paths, case-insensitive matching, CreateFileA handles, the current directory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <windows.h>
@@ -104,6 +106,21 @@ TEST_F(FilesTest, CreateFileReadsWritesAndReportsSizes) {
     EXPECT_FALSE(ReadFile(INVALID_HANDLE_VALUE, buffer, 1, &got, nullptr));
     EXPECT_EQ(got, 0u);
     EXPECT_EQ(GetFileSize(nullptr, nullptr), INVALID_FILE_SIZE);
+}
+
+TEST_F(FilesTest, OnlyRegularFilesOpen) {
+    ASSERT_EQ(mkfifo("Image/pipe", 0600), 0);
+    // A writer holds the pipe open, so an opener that took it would not block but succeed.
+    const int writer = open("Image/pipe", O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    for (const char* name : {"image\\pipe", "/dev/null", "image"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+                  INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(DvOpenStream(name, "rb"), nullptr);
+    }
+    close(writer);
 }
 
 TEST_F(FilesTest, CurrentDirectoryReportsTheNeededSizeAndChanges) {
