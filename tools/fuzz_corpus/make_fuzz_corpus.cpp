@@ -1,6 +1,7 @@
 // Writes the seed corpus of the picture loaders' fuzz targets: small BMP files of every kind
 // the BMP loader reads (and a few it refuses), and JPEG streams of the kinds the JPEG library
-// meets (baseline colour and grey, progressive, subsampled, CMYK).
+// meets (baseline colour and grey, progressive, subsampled, one scan per component, without
+// its end marker, CMYK).
 // Usage: make_fuzz_corpus <bmp folder> <jpeg folder>
 #include <cstdint>
 #include <cstdio>
@@ -31,16 +32,24 @@ struct Jpeg {
     int width, height, components;
     J_COLOR_SPACE input, stored;
     bool progressive, subsampled;
+    bool scanPerComponent = false;
+    bool withoutEndMarker = false;
 };
 
 std::vector<uint8_t> MakeJpeg(const Jpeg& j) {
     const size_t rowBytes = static_cast<size_t>(j.width) * j.components;
-    return picture_writers::EncodeJpeg(
-        {j.width, j.height, j.components, j.input, j.stored, 80, j.subsampled, j.progressive},
+    std::vector<jpeg_scan_info> scans;
+    if (j.scanPerComponent)
+        for (int c = 0; c < j.components; ++c) scans.push_back({1, {c}, 0, DCTSIZE2 - 1, 0, 0});
+    std::vector<uint8_t> stream = picture_writers::EncodeJpeg(
+        {j.width, j.height, j.components, j.input, j.stored, 80, j.subsampled, j.progressive, false,
+         scans},
         [&](uint8_t* row, int y) {
             for (size_t i = 0; i < rowBytes; ++i)
                 row[i] = static_cast<uint8_t>(i * 11 + static_cast<size_t>(y) * 17);
         });
+    if (j.withoutEndMarker) stream.resize(stream.size() - 2);
+    return stream;
 }
 
 }  // namespace
@@ -63,6 +72,8 @@ int main(int argc, char** argv) {
         {"grey_9x5.jpg", 9, 5, 1, JCS_GRAYSCALE, JCS_GRAYSCALE, false, false},
         {"progressive_12x10.jpg", 12, 10, 3, JCS_RGB, JCS_YCbCr, true, true},
         {"cmyk_6x4.jpg", 6, 4, 4, JCS_CMYK, JCS_CMYK, false, false},
+        {"scan_per_component_16x8.jpg", 16, 8, 3, JCS_RGB, JCS_YCbCr, false, true, true},
+        {"no_end_marker_16x8.jpg", 16, 8, 3, JCS_RGB, JCS_YCbCr, false, false, false, true},
     };
     for (const Bmp& b : bmps)
         if (!picture_writers::WriteFile(std::string(argv[1]) + "/" + b.name, MakeBmp(b))) return 1;
