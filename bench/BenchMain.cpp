@@ -1,7 +1,10 @@
 // The benchmark program: runs every benchmark, then prints each registered comparison as a
-// ratio of the peer's time over ours (above 1.0: ours is faster) and as a README table row.
+// README table row: the medians of both times, their ratio (peer time over ours; above 1.0:
+// ours is faster) and the range of the ratios of the single repetitions, so that a lead can be
+// told from noise.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -17,31 +20,52 @@ std::vector<Ratio>& Ratios() {
 
 namespace {
 
-// The console output as usual, keeping each benchmark's real time per iteration: the median
-// of its repetitions when it was repeated, else its one measurement.
+// Seconds per iteration of each repetition of a benchmark, in the order they were run.
+using Repetitions = std::vector<double>;
+
+double Median(Repetitions times) {
+    std::sort(times.begin(), times.end());
+    const size_t half = times.size() / 2;
+    return times.size() % 2 ? times[half] : (times[half - 1] + times[half]) / 2;
+}
+
+// The console output of the aggregates alone for repeated benchmarks (as
+// --benchmark_report_aggregates_only gives), keeping the real time per iteration of every
+// repetition.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        bool repeated = false;
         for (const Run& run : runs) {
-            if (run.iterations <= 0) continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = seconds;
-            else if (run.run_type == Run::RT_Iteration)
-                singles[name] = seconds;
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
+            m_times[run.run_name.str()].push_back(run.real_accumulated_time /
+                                                  static_cast<double>(run.iterations));
+            repeated = repeated || run.repetitions > 1;
         }
-        ConsoleReporter::ReportRuns(runs);
+        if (!repeated) ConsoleReporter::ReportRuns(runs);
     }
-    const double* TimeOf(const std::string& name) const {
-        if (const auto found = medians.find(name); found != medians.end()) return &found->second;
-        if (const auto found = singles.find(name); found != singles.end()) return &found->second;
-        return nullptr;
+    const Repetitions* TimesOf(const std::string& name) const {
+        const auto found = m_times.find(name);
+        return found == m_times.end() || found->second.empty() ? nullptr : &found->second;
     }
 
   private:
-    std::map<std::string, double> medians, singles;  // seconds per iteration
+    std::map<std::string, Repetitions> m_times;
 };
+
+// "low-high" of peer[k] / ours[k] over the repetitions both have; "-" for a single one.
+std::string RatioRange(const Repetitions& ours, const Repetitions& peer) {
+    const size_t count = std::min(ours.size(), peer.size());
+    if (count < 2) return "-";
+    double low = peer[0] / ours[0], high = low;
+    for (size_t k = 1; k < count; ++k) {
+        low = std::min(low, peer[k] / ours[k]);
+        high = std::max(high, peer[k] / ours[k]);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f-%.2f", low, high);
+    return text;
+}
 
 }  // namespace
 }  // namespace dvbench
@@ -53,13 +77,17 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n| comparison | ours (us) | peer (us) | peer / ours |\n|---|---|---|---|\n");
+    std::printf(
+        "\n| comparison | ours (us) | peer (us) | peer / ours | range |\n"
+        "|---|---|---|---|---|\n");
     for (const dvbench::Ratio& ratio : dvbench::Ratios()) {
-        const double* ours = reporter.TimeOf(ratio.ours);
-        const double* peer = reporter.TimeOf(ratio.peer);
+        const dvbench::Repetitions* ours = reporter.TimesOf(ratio.ours);
+        const dvbench::Repetitions* peer = reporter.TimesOf(ratio.peer);
         if (!ours || !peer) continue;
-        std::printf("| %s | %.1f | %.1f | %.2f |\n", ratio.label.c_str(), *ours * 1e6, *peer * 1e6,
-                    *peer / *ours);
+        const double oursMedian = dvbench::Median(*ours), peerMedian = dvbench::Median(*peer);
+        std::printf("| %s | %.1f | %.1f | %.2f | %s |\n", ratio.label.c_str(), oursMedian * 1e6,
+                    peerMedian * 1e6, peerMedian / oursMedian,
+                    dvbench::RatioRange(*ours, *peer).c_str());
     }
     return 0;
 }

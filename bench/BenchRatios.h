@@ -1,5 +1,6 @@
-// Comparisons that the benchmark run reports as ratios (peer time over ours) after all
-// benchmarks ran. A file registers each comparison once, next to its benchmarks:
+// Comparisons that the benchmark run reports as ratios (peer time over ours, with their range
+// over the repetitions) after all benchmarks ran. A file registers each comparison once, next to
+// its benchmarks:
 //   DV_BENCH_RATIO("keyed blit vs SDL2 RLE blit", "BM_KeyedBlit", "BM_SdlKeyedBlit");
 #pragma once
 

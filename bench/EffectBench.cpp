@@ -1,7 +1,8 @@
 // The effect, zoom and fill loops side by side with SDL2's software blits on the same 640 x 480
 // 5-5-5 pictures: the blend (kind 0 at level 16) against SDL2's blit with an alpha modulation
-// of 128, the fade from black (kind 1) against the same blit onto black, enlarging and
-// shrinking by 2 against SDL_BlitScaled, and the filled box against SDL_FillRect.
+// of 128, the fade from black (kind 1) against the same blit onto black, enlarging (by 2, 1.5
+// and 3.3) and shrinking by 2 against SDL_BlitScaled, the enlarged blend and fade against
+// SDL_BlitScaled with the same alpha modulation, and the filled box against SDL_FillRect.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -120,17 +121,40 @@ DV_BENCH_RATIO("effect kind 0 (blend) at level 16 vs SDL2 alpha-mod 128 blit, RG
 DV_BENCH_RATIO("effect kind 1 (fade from black) vs SDL2 alpha-mod 128 blit onto black",
                "BM_EffectFadeFromBlack", "BM_SdlAlpha128OntoBlack");
 
-// Enlarging: a 320 x 240 part of the picture by 2 fills the 640 x 480 destination.
-void BM_ZoomIn2(benchmark::State& state) {
-    std::vector<uint16_t> sprite = Picture(kWidth / 2, kHeight / 2);
+// Enlargements that fill the 640 x 480 destination: 320 x 240 by 2, 427 x 320 by 1.5 and
+// 194 x 146 by 3.3 (whose last enlarged row lies below the destination).
+struct Enlargement {
+    int width, height;
+    float factor;
+};
+constexpr Enlargement kBy2{kWidth / 2, kHeight / 2, 2.0f}, kBy1_5{427, 320, 1.5f},
+    kBy3_3{194, 146, 3.3f};
+
+void RunZoomIn(benchmark::State& state, const Enlargement& e) {
+    std::vector<uint16_t> sprite = Picture(e.width, e.height);
     std::vector<uint16_t> destination(kWidth * kHeight, 0);
     BenchSurfaces surfaces;
-    const int spriteIndex = surfaces.Add(sprite, kWidth / 2, kHeight / 2);
+    const int spriteIndex = surfaces.Add(sprite, e.width, e.height);
     SURFACEINFO* const target =
         surfaces.GetSurfaceRecord(surfaces.Add(destination, kWidth, kHeight));
     for (auto _ : state) {
-        surfaces.DrawZoomIn(BLITRECT{0, 0, kWidth / 2, kHeight / 2}, nullptr, spriteIndex, target,
-                            2.0f, 0, 0);
+        surfaces.DrawZoomIn(BLITRECT{0, 0, e.width, e.height}, nullptr, spriteIndex, target,
+                            e.factor, 0, 0);
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The effect zoom of a kind at level 16 onto a destination of one colour.
+void RunEffectZoomIn(benchmark::State& state, uint8_t kind, uint16_t background) {
+    std::vector<uint16_t> sprite = Picture(kBy2.width, kBy2.height);
+    std::vector<uint16_t> destination(kWidth * kHeight, background);
+    BenchSurfaces surfaces;
+    const int spriteIndex = surfaces.Add(sprite, kBy2.width, kBy2.height);
+    SURFACEINFO* const target =
+        surfaces.GetSurfaceRecord(surfaces.Add(destination, kWidth, kHeight));
+    for (auto _ : state) {
+        surfaces.DrawEffectZoomIn(0, 0, Tables(), target, spriteIndex, 16, kBy2.factor, 0, kind);
         benchmark::DoNotOptimize(destination.data());
         benchmark::ClobberMemory();
     }
@@ -151,12 +175,18 @@ void BM_ZoomOut2(benchmark::State& state) {
     }
 }
 
-void RunSdlScaled(benchmark::State& state, int fromWidth, int fromHeight, int toWidth,
-                  int toHeight) {
+// SDL_BlitScaled of a fromWidth x fromHeight picture into toWidth x toHeight of the
+// destination; with an alpha modulation of 128 when `blended`.
+void RunSdlScaled(benchmark::State& state, int fromWidth, int fromHeight, int toWidth, int toHeight,
+                  bool blended = false, uint16_t background = 0) {
     std::vector<uint16_t> sprite = Picture(fromWidth, fromHeight);
-    std::vector<uint16_t> pixels(kWidth * kHeight, 0);
+    std::vector<uint16_t> pixels(kWidth * kHeight, background);
     SDL_Surface* const source = Wrap555(sprite, fromWidth, fromHeight);
     SDL_Surface* const destination = Wrap555(pixels, kWidth, kHeight);
+    if (blended) {
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceAlphaMod(source, 128);
+    }
     SDL_Rect to{0, 0, toWidth, toHeight};
     for (auto _ : state) {
         SDL_Rect rect = to;
@@ -168,18 +198,66 @@ void RunSdlScaled(benchmark::State& state, int fromWidth, int fromHeight, int to
     SDL_FreeSurface(source);
 }
 
+void RunSdlScaledUp(benchmark::State& state, const Enlargement& e) {
+    RunSdlScaled(state, e.width, e.height, kWidth, kHeight);
+}
+
+void BM_ZoomIn2(benchmark::State& state) {
+    RunZoomIn(state, kBy2);
+}
 void BM_SdlScaledUp2(benchmark::State& state) {
-    RunSdlScaled(state, kWidth / 2, kHeight / 2, kWidth, kHeight);
+    RunSdlScaledUp(state, kBy2);
+}
+void BM_ZoomIn1_5(benchmark::State& state) {
+    RunZoomIn(state, kBy1_5);
+}
+void BM_SdlScaledUp1_5(benchmark::State& state) {
+    RunSdlScaledUp(state, kBy1_5);
+}
+void BM_ZoomIn3_3(benchmark::State& state) {
+    RunZoomIn(state, kBy3_3);
+}
+void BM_SdlScaledUp3_3(benchmark::State& state) {
+    RunSdlScaledUp(state, kBy3_3);
+}
+void BM_EffectZoomBlend2(benchmark::State& state) {
+    RunEffectZoomIn(state, 0, 0x1234);
+}
+void BM_SdlScaledAlpha128Up2(benchmark::State& state) {
+    RunSdlScaled(state, kBy2.width, kBy2.height, kWidth, kHeight, true, 0x1234);
+}
+void BM_EffectZoomFadeFromBlack2(benchmark::State& state) {
+    RunEffectZoomIn(state, 1, 0x0000);
+}
+void BM_SdlScaledAlpha128Up2OntoBlack(benchmark::State& state) {
+    RunSdlScaled(state, kBy2.width, kBy2.height, kWidth, kHeight, true, 0x0000);
 }
 void BM_SdlScaledDown2(benchmark::State& state) {
     RunSdlScaled(state, kWidth, kHeight, kWidth / 2, kHeight / 2);
 }
 BENCHMARK(BM_ZoomIn2);
 BENCHMARK(BM_SdlScaledUp2);
+BENCHMARK(BM_ZoomIn1_5);
+BENCHMARK(BM_SdlScaledUp1_5);
+BENCHMARK(BM_ZoomIn3_3);
+BENCHMARK(BM_SdlScaledUp3_3);
+BENCHMARK(BM_EffectZoomBlend2);
+BENCHMARK(BM_SdlScaledAlpha128Up2);
+BENCHMARK(BM_EffectZoomFadeFromBlack2);
+BENCHMARK(BM_SdlScaledAlpha128Up2OntoBlack);
 BENCHMARK(BM_ZoomOut2);
 BENCHMARK(BM_SdlScaledDown2);
 DV_BENCH_RATIO("enlarge by 2 (320x240 to 640x480) vs SDL_BlitScaled, RGB555", "BM_ZoomIn2",
                "BM_SdlScaledUp2");
+DV_BENCH_RATIO("enlarge by 1.5 (427x320 to 640x480) vs SDL_BlitScaled, RGB555", "BM_ZoomIn1_5",
+               "BM_SdlScaledUp1_5");
+DV_BENCH_RATIO("enlarge by 3.3 (194x146 to 640x480) vs SDL_BlitScaled, RGB555", "BM_ZoomIn3_3",
+               "BM_SdlScaledUp3_3");
+DV_BENCH_RATIO("effect zoom kind 0 (blend) at level 16 by 2 vs SDL_BlitScaled alpha-mod 128",
+               "BM_EffectZoomBlend2", "BM_SdlScaledAlpha128Up2");
+DV_BENCH_RATIO(
+    "effect zoom kind 1 (fade from black) by 2 vs SDL_BlitScaled alpha-mod 128 onto black",
+    "BM_EffectZoomFadeFromBlack2", "BM_SdlScaledAlpha128Up2OntoBlack");
 DV_BENCH_RATIO("shrink by 2 (640x480 to 320x240) vs SDL_BlitScaled, RGB555", "BM_ZoomOut2",
                "BM_SdlScaledDown2");
 

@@ -1,6 +1,6 @@
 // The per-frame loops of the surfaces side by side with SDL2's software blits on the same
-// 640 x 480 5-5-5 pictures: the keyed and opaque run-length draws, the clear, the present and
-// the encoding of a sprite.
+// 640 x 480 5-5-5 pictures: the keyed and opaque run-length draws, the clear, the present (of
+// a smooth and of a noisy picture) and the encoding of a sprite.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -31,6 +31,17 @@ std::vector<uint16_t> Opaque() {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             pixels[y * kWidth + x] = static_cast<uint16_t>(1 + ((x + y) & 0x3FFF));
+    return pixels;
+}
+
+// Noise: every pixel a random 5-5-5 value (none equals the key), the same at every run.
+std::vector<uint16_t> Noisy() {
+    std::vector<uint16_t> pixels(kWidth * kHeight);
+    uint32_t state = 12345;
+    for (uint16_t& pixel : pixels) {
+        state = state * 1664525u + 1013904223u;
+        pixel = static_cast<uint16_t>(1 + (state >> 17) % 0x7FFF);
+    }
     return pixels;
 }
 
@@ -144,11 +155,11 @@ void BM_SdlFillRect(benchmark::State& state) {
 BENCHMARK(BM_SdlFillRect);
 DV_BENCH_RATIO("clear, 640x480 vs SDL_FillRect", "BM_Clear", "BM_SdlFillRect");
 
-void BM_Present(benchmark::State& state) {
+// The present of back surface 0 holding `picture`.
+void RunPresent(benchmark::State& state, const std::vector<uint16_t>& picture) {
     _ENGINE engine = Record();
     CSoftDisplay display(&engine);
     display.CreateSurface(kWidth, kHeight, 0, 0);
-    std::vector<uint16_t> picture = Opaque();
     display.SetSurfacePixels(0, reinterpret_cast<const uint8_t*>(picture.data()));
     BITMAPINFO info{};
     info.bmiHeader =
@@ -165,10 +176,8 @@ void BM_Present(benchmark::State& state) {
     DeleteObject(section);
     DeleteDC(dc);
 }
-BENCHMARK(BM_Present);
 
-void BM_SdlConvert555ToXrgb(benchmark::State& state) {
-    std::vector<uint16_t> picture = Opaque();
+void RunSdlConvert555ToXrgb(benchmark::State& state, std::vector<uint16_t> picture) {
     SDL_Surface* source = Surface555(picture);
     SDL_Surface* destination = NewSurface(SDL_PIXELFORMAT_RGB888);
     for (auto _ : state) {
@@ -178,9 +187,27 @@ void BM_SdlConvert555ToXrgb(benchmark::State& state) {
     SDL_FreeSurface(destination);
     SDL_FreeSurface(source);
 }
+
+void BM_Present(benchmark::State& state) {
+    RunPresent(state, Opaque());
+}
+void BM_SdlConvert555ToXrgb(benchmark::State& state) {
+    RunSdlConvert555ToXrgb(state, Opaque());
+}
+void BM_PresentNoisy(benchmark::State& state) {
+    RunPresent(state, Noisy());
+}
+void BM_SdlConvert555ToXrgbNoisy(benchmark::State& state) {
+    RunSdlConvert555ToXrgb(state, Noisy());
+}
+BENCHMARK(BM_Present);
 BENCHMARK(BM_SdlConvert555ToXrgb);
+BENCHMARK(BM_PresentNoisy);
+BENCHMARK(BM_SdlConvert555ToXrgbNoisy);
 DV_BENCH_RATIO("present, 640x480 5-5-5 into a 32-bit DIB section vs SDL2 555-to-XRGB8888 blit",
                "BM_Present", "BM_SdlConvert555ToXrgb");
+DV_BENCH_RATIO("present of a noisy 640x480 picture vs SDL2 555-to-XRGB8888 blit of it",
+               "BM_PresentNoisy", "BM_SdlConvert555ToXrgbNoisy");
 
 // Encoding and the first draw, as SDL encodes on the first blit after SDL_SetSurfaceRLE.
 void BM_EncodeSprite(benchmark::State& state) {

@@ -118,6 +118,42 @@ std::unique_ptr<T[]> TryAllocate(int64_t count) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(count)]);
 }
 
+// Whether the processor runs AVX2 (asked once).
+bool HasAvx2();
+
+// The source columns of the visible part of an enlarged row, built once per draw, and the gather
+// of a 16-bit source row through them. The stepping rule's map rises by 0 or 1 from one column
+// to the next, so each 8 consecutive columns show at most 8 consecutive source pixels: one
+// unaligned load within the row and a byte shuffle fetch them (AVX2 or SSSE3, chosen at run
+// time), the loads' starts and the shuffles prepared here. Rows or maps narrower than 8 pixels
+// are gathered one pixel at a time.
+class ColumnMap {
+  public:
+    // The map of enlarged columns first .. first + count - 1 of a picture `width` columns wide
+    // (BuildStepMap), each moved right by `offset`, for source rows of `rowLength` pixels. False
+    // when no memory can be had.
+    bool Build(int64_t first, int64_t count, float factor, int64_t width, int64_t offset,
+               int64_t rowLength);
+    int32_t operator[](int64_t column) const { return m_columns[column]; }
+    // out[c] = row[map[c]] for every column c of the map.
+    void Gather16(uint16_t* out, const uint16_t* row) const;
+    // The same for the pixels that differ from the key, compared as in KeyedCopy16; the others
+    // leave out[c] as it was.
+    void KeyedGather16(uint16_t* out, const uint16_t* row, int32_t key) const;
+
+  private:
+    template <bool kKeyed>
+    void Gather(uint16_t* out, const uint16_t* row, uint16_t key) const;
+
+    // Blocks of 8 columns: the full ones at columns 8b, and one that ends at the last column
+    // when the count is not a multiple of 8. Each has the start of its load and 16 shuffle bytes.
+    std::unique_ptr<int32_t[]> m_columns;
+    std::unique_ptr<int32_t[]> m_bases;
+    std::unique_ptr<uint8_t[]> m_shuffles;
+    int64_t m_count = 0;
+    int64_t m_blocks = 0;  // 0: every column gathered one by one
+};
+
 // Writes value into count pixels.
 void FillRow16(uint16_t* destination, uint16_t value, int64_t count);
 

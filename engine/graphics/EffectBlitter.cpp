@@ -190,11 +190,6 @@ __attribute__((target("avx2"))) void BlendSpanAvx2(uint16_t* d, const uint16_t* 
     }
     BlendSpanFast<kKind, k565>(d + i, s + i, count - i, e);
 }
-
-bool HasAvx2() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
 #endif
 
 using EffectSpan = void (*)(uint16_t*, const uint16_t*, int, const EffectParams&);
@@ -204,7 +199,7 @@ EffectSpan SelectSpan(uint8_t kind, const EffectParams& e) {
 #if defined(__SSE2__)
     if (e.formulaTables && kind <= 1) {
 #if defined(DV_HAVE_AVX2_PATH)
-        if (HasAvx2()) {
+        if (dvblit::HasAvx2()) {
             if (kind == 0) return e.rgb565 ? BlendSpanAvx2<0, true> : BlendSpanAvx2<0, false>;
             return e.rgb565 ? BlendSpanAvx2<1, true> : BlendSpanAvx2<1, false>;
         }
@@ -384,10 +379,11 @@ void CSurfaceBase::DrawEffectZoomIn(int x, int y, const EFFECTTABLES* tables,
         return;
 
     const int64_t columns = visible.Columns();
-    const auto columnMap = dvblit::TryAllocate<int32_t>(columns);
+    dvblit::ColumnMap columnMap;
     const auto rowPixels = dvblit::TryAllocate<uint16_t>(columns);
-    if (!columnMap || !rowPixels) return;
-    dvblit::BuildStepMap(columnMap.get(), firstColumn, columns, factor, source->width);
+    if (!columnMap.Build(firstColumn, columns, factor, source->width, 0, source->width) ||
+        !rowPixels)
+        return;
 
     const EffectParams params = MakeParams(*tables, level, IsRgb565() ? 1 : 0, m_engine->colorKey);
     const EffectSpan span = SelectSpan(kind, params);
@@ -399,10 +395,10 @@ void CSurfaceBase::DrawEffectZoomIn(int x, int y, const EFFECTTABLES* tables,
     for (int64_t r = firstRow; r < endRow; ++r, rowStepper.Next()) {
         const int64_t sourceRow = std::min<int64_t>(rowStepper.Index(), source->height - 1);
         if (sourceRow != gatheredRow) {  // rows showing the same source row reuse its pixels
-            const uint16_t* const from =
-                sourcePixels +
-                dvblit::RowOffset(sourceRow, source->height, source->width, topDown, source->width);
-            for (int64_t c = 0; c < columns; ++c) rowPixels[c] = from[columnMap[c]];
+            columnMap.Gather16(
+                rowPixels.get(),
+                sourcePixels + dvblit::RowOffset(sourceRow, source->height, source->width, topDown,
+                                                 source->width));
             gatheredRow = sourceRow;
         }
         uint16_t* const to =

@@ -78,16 +78,13 @@ bool CSurfaceBase::DrawZoomIn(BLITRECT placement, const RECT* source, int sprite
     const int64_t firstColumn = visible.firstColumn, firstRow = visible.firstRow;
     const int64_t endRow = visible.endRow;
     const int64_t columns = visible.Columns();
-    const auto columnMap = dvblit::TryAllocate<int32_t>(columns);
-    const auto rowPixels = dvblit::TryAllocate<uint16_t>(wide ? columns : 1);
-    if (!columnMap || !rowPixels) return false;
-    dvblit::BuildStepMap(columnMap.get(), firstColumn, columns, factor, window.width);
-    for (int64_t c = 0; c < columns; ++c) columnMap[c] += window.x;
+    dvblit::ColumnMap columnMap;
+    if (!columnMap.Build(firstColumn, columns, factor, window.width, window.x, record->width))
+        return false;
 
     const int64_t destinationStride = rowsTopDown ? pitch : destination->width;
     dvblit::ZoomStepper rowStepper(factor);
     for (int64_t r = 0; r < firstRow; ++r) rowStepper.Next();
-    int64_t gatheredRow = -1;
     for (int64_t r = firstRow; r < endRow; ++r, rowStepper.Next()) {
         const int64_t sourceRow =
             window.y + std::min<int64_t>(rowStepper.Index(), window.height - 1);
@@ -97,15 +94,9 @@ bool CSurfaceBase::DrawZoomIn(BLITRECT placement, const RECT* source, int sprite
                                              destination->width, rowsTopDown, destinationStride) +
                            placement.x + firstColumn;
         if (wide) {
-            // Enlarged rows that show the same source row reuse its gathered pixels.
-            if (sourceRow != gatheredRow) {
-                const auto* const sourceRowPixels =
-                    reinterpret_cast<const uint16_t*>(record->pixels) + from;
-                for (int64_t c = 0; c < columns; ++c) rowPixels[c] = sourceRowPixels[columnMap[c]];
-                gatheredRow = sourceRow;
-            }
-            dvblit::KeyedCopy16(reinterpret_cast<uint16_t*>(destination->pixels) + to,
-                                rowPixels.get(), static_cast<int>(columns), m_engine->colorKey);
+            columnMap.KeyedGather16(reinterpret_cast<uint16_t*>(destination->pixels) + to,
+                                    reinterpret_cast<const uint16_t*>(record->pixels) + from,
+                                    m_engine->colorKey);
         } else {
             KeyedCopyBytes(destination->pixels + to * bytesPerPixel,
                            record->pixels + from * bytesPerPixel, columns, bytesPerPixel,

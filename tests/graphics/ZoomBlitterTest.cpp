@@ -1,6 +1,9 @@
 #include <cmath>
+#include <memory>
+#include <random>
 
 #include "BlitSpans.h"
+#include "EngineContainer.h"
 #include "SurfaceFixture.h"
 
 namespace {
@@ -351,6 +354,164 @@ TEST(ZoomTopDown, RowsRunFromTheTopWithThePitch) {
               (std::vector<uint16_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 3, 4, 0, 0}));
     EXPECT_FALSE(t.DrawZoomOut(BLITRECT{0, 0, 2, 2}, sprite, d, 1, 1, 3));  // pitch below width
     EXPECT_TRUE(t.GuardsIntact());
+}
+
+}  // namespace
+
+namespace {
+
+// Source positions 0 .. count - 1 of an enlargement by `factor`, stepped one at a time.
+std::vector<int64_t> Steps(int64_t count, float factor) {
+    std::vector<int64_t> steps;
+    float accumulator = 0.0f;
+    int64_t index = 0;
+    for (int64_t k = 0; k < count; ++k) {
+        steps.push_back(index);
+        accumulator = accumulator + 1.0f;
+        if (accumulator > factor) {
+            ++index;
+            accumulator = accumulator - factor;
+        }
+    }
+    return steps;
+}
+
+// One random enlargement: a sprite (its pixels in a block of their own, so that a read past
+// them is an address error), a destination of random pixels, bottom-up or top-down with a pitch.
+struct Enlargement {
+    Enlargement(std::mt19937& random, bool rgb565) : random(random) {
+        t.rgb565 = rgb565;
+        width = Uniform(1, 80);
+        height = Uniform(1, 12);
+        destWidth = Uniform(1, 120);
+        destHeight = Uniform(1, 24);
+        static constexpr float kFactors[] = {0.6f, 1.0f, 1.25f, 1.5f, 2.0f,
+                                             2.5f, 3.3f, 4.0f,  7.75f};
+        factor = kFactors[Uniform(0, 8)];
+        topDown = Uniform(0, 3) == 0;
+        stride = topDown ? destWidth + Uniform(0, 9) : destWidth;
+        t.engine.colorKey = Uniform(0, 4) == 0 ? -1 : Uniform(0, 0xFFFF);
+        t.engine.useDirectDraw = topDown ? 1 : 0;
+        const int64_t zoomedWidth = std::max<int64_t>(dvblit::ZoomedSize(width, factor), 1);
+        const int64_t zoomedHeight = std::max<int64_t>(dvblit::ZoomedSize(height, factor), 1);
+        x = Uniform(static_cast<int>(-zoomedWidth) - 3, destWidth + 1);
+        y = Uniform(static_cast<int>(-zoomedHeight) - 3, destHeight + 1);
+
+        sprite = t.Add(width, height);
+        pixels.resize(static_cast<size_t>(width) * height);
+        for (uint16_t& p : pixels)
+            p = Uniform(0, 3) == 0 ? static_cast<uint16_t>(t.engine.colorKey)
+                                   : static_cast<uint16_t>(random());
+        t.GetSurfaceRecord(sprite)->pixels = reinterpret_cast<uint8_t*>(pixels.data());
+        dest = t.Add(stride, destHeight);
+        d = t.GetSurfaceRecord(dest);
+        d->width = destWidth;
+        for (int64_t i = 0; i < int64_t{stride} * destHeight; ++i)
+            Stored(i) = static_cast<uint16_t>(random());
+    }
+    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    uint16_t& Stored(int64_t i) { return reinterpret_cast<uint16_t*>(d->pixels)[i]; }
+    std::vector<uint16_t> Snapshot() {
+        std::vector<uint16_t> all;
+        for (int64_t i = 0; i < int64_t{stride} * destHeight; ++i) all.push_back(Stored(i));
+        return all;
+    }
+    // Index in its block of picture row `row`, column `column` of the sprite or the destination.
+    int64_t SpriteAt(int64_t column, int64_t row) const {
+        return (topDown ? row : height - 1 - row) * width + column;
+    }
+    int64_t DestAt(int64_t column, int64_t row) const {
+        return (topDown ? row : destHeight - 1 - row) * stride + column;
+    }
+    // The destination after enlarging the window {wx, wy, ww, wh} of the sprite, each visible
+    // pixel's source s changing the destination pixel d to change(d, s) unless s is the key.
+    template <typename Change>
+    std::vector<uint16_t> Expected(std::vector<uint16_t> before, int wx, int wy, int ww, int wh,
+                                   Change change) const {
+        const int64_t zoomedWidth = dvblit::ZoomedSize(ww, factor);
+        const int64_t zoomedHeight = dvblit::ZoomedSize(wh, factor);
+        const std::vector<int64_t> columns = Steps(zoomedWidth, factor);
+        const std::vector<int64_t> rows = Steps(zoomedHeight, factor);
+        for (int64_t r = 0; r < destHeight; ++r)
+            for (int64_t c = 0; c < destWidth; ++c) {
+                const int64_t zr = r - y, zc = c - x;
+                if (zr < 0 || zr >= zoomedHeight || zc < 0 || zc >= zoomedWidth) continue;
+                const uint16_t s = pixels[SpriteAt(wx + std::min<int64_t>(columns[zc], ww - 1),
+                                                   wy + std::min<int64_t>(rows[zr], wh - 1))];
+                uint16_t& out = before[DestAt(c, r)];
+                if (s != static_cast<uint32_t>(t.engine.colorKey)) out = change(out, s);
+            }
+        return before;
+    }
+
+    std::mt19937& random;
+    TestSurfaces t;
+    int width, height, destWidth, destHeight, stride, x, y, sprite, dest;
+    float factor;
+    bool topDown;
+    std::vector<uint16_t> pixels;
+    SURFACEINFO* d;
+};
+
+const EFFECTTABLES& BuiltTables(bool rgb565) {
+    static std::unique_ptr<EFFECTTABLES> built[2];
+    std::unique_ptr<EFFECTTABLES>& slot = built[rgb565 ? 1 : 0];
+    if (!slot) {
+        slot = std::make_unique<EFFECTTABLES>();
+        CSurfaceBase::BuildEffectTables(slot.get(), rgb565 ? 1 : 0);
+    }
+    return *slot;
+}
+
+// The enlarged draws' fast paths (8- and 16-column gathers, keyed copies, formula blends)
+// against the stepping rule applied pixel by pixel, over random pictures, keys, factors,
+// placements, source rectangles and row orders.
+TEST(EnlargedFastPaths, EqualTheSteppingRulePixelByPixel) {
+    std::mt19937 random(2718);
+    for (int round = 0; round < 600; ++round) {
+        const bool rgb565 = round % 2 == 1;
+        Enlargement e(random, rgb565);
+        const std::vector<uint16_t> before = e.Snapshot();
+        const auto copy = [](uint16_t, uint16_t s) { return s; };
+
+        // DrawZoomIn, with a source rectangle every third round (clipped to the sprite).
+        RECT part{e.Uniform(-3, e.width + 2), e.Uniform(-3, e.height + 2), 0, 0};
+        part.right = e.Uniform(part.left - 1, e.width + 4);
+        part.bottom = e.Uniform(part.top - 1, e.height + 4);
+        const RECT* source = round % 3 == 0 ? &part : nullptr;
+        int wx = 0, wy = 0, ww = e.width, wh = e.height;
+        if (source) {
+            wx = std::max<int>(part.left, 0);
+            wy = std::max<int>(part.top, 0);
+            ww = std::min<int>(part.right, e.width) - wx;
+            wh = std::min<int>(part.bottom, e.height) - wy;
+            if (ww <= 0 || wh <= 0) wx = wy = ww = wh = 0;
+        }
+        const bool placed = e.x <= e.destWidth && e.y <= e.destHeight;
+        ASSERT_EQ(e.t.DrawZoomIn(BLITRECT{e.x, e.y, e.width, e.height}, source, e.sprite, e.d,
+                                 e.factor, e.topDown ? 1 : 0, e.stride),
+                  placed);
+        const std::vector<uint16_t> zoomed =
+            placed ? e.Expected(before, wx, wy, ww, wh, copy) : before;
+        ASSERT_EQ(e.Snapshot(), zoomed) << "round " << round;
+
+        // DrawEffectZoomIn of a blend kind or the grey, over what the zoom left.
+        const EFFECTTABLES& tables = BuiltTables(rgb565);
+        static constexpr uint8_t kKinds[] = {0, 1, 7};
+        const uint8_t kind = kKinds[e.Uniform(0, 2)];
+        const uint8_t level = static_cast<uint8_t>(e.Uniform(0, 31));
+        const auto effect = [&](uint16_t d, uint16_t s) {
+            const uint16_t b = tables.B[level][s >> 2];
+            return kind == 0   ? static_cast<uint16_t>(tables.A[level][d >> 2] + b)
+                   : kind == 1 ? b
+                               : tables.D[s >> 2];
+        };
+        e.t.DrawEffectZoomIn(e.x, e.y, &tables, e.d, e.sprite, level, e.factor, e.stride, kind);
+        ASSERT_EQ(e.Snapshot(),
+                  placed ? e.Expected(zoomed, 0, 0, e.width, e.height, effect) : zoomed)
+            << "round " << round << " kind " << +kind;
+        ASSERT_TRUE(e.t.GuardsIntact());
+    }
 }
 
 }  // namespace
