@@ -453,20 +453,15 @@ struct Enlargement {
     SURFACEINFO* d;
 };
 
-const EFFECTTABLES& BuiltTables(bool rgb565) {
-    static std::unique_ptr<EFFECTTABLES> built[2];
-    std::unique_ptr<EFFECTTABLES>& slot = built[rgb565 ? 1 : 0];
-    if (!slot) {
-        slot = std::make_unique<EFFECTTABLES>();
-        CSurfaceBase::BuildEffectTables(slot.get(), rgb565 ? 1 : 0);
-    }
-    return *slot;
-}
-
 // The enlarged draws' fast paths (8- and 16-column gathers, keyed copies, formula blends)
 // against the stepping rule applied pixel by pixel, over random pictures, keys, factors,
 // placements, source rectangles and row orders.
 TEST(EnlargedFastPaths, EqualTheSteppingRulePixelByPixel) {
+    std::unique_ptr<EFFECTTABLES> built[2];  // 5-5-5, 5-6-5
+    for (const uint8_t rgb565 : {0, 1}) {
+        built[rgb565] = std::make_unique<EFFECTTABLES>();
+        CSurfaceBase::BuildEffectTables(built[rgb565].get(), rgb565);
+    }
     std::mt19937 random(2718);
     for (int round = 0; round < 600; ++round) {
         const bool rgb565 = round % 2 == 1;
@@ -496,7 +491,7 @@ TEST(EnlargedFastPaths, EqualTheSteppingRulePixelByPixel) {
         ASSERT_EQ(e.Snapshot(), zoomed) << "round " << round;
 
         // DrawEffectZoomIn of a blend kind or the grey, over what the zoom left.
-        const EFFECTTABLES& tables = BuiltTables(rgb565);
+        const EFFECTTABLES& tables = *built[rgb565 ? 1 : 0];
         static constexpr uint8_t kKinds[] = {0, 1, 7};
         const uint8_t kind = kKinds[e.Uniform(0, 2)];
         const uint8_t level = static_cast<uint8_t>(e.Uniform(0, 31));
