@@ -145,9 +145,9 @@ class ColumnMap {
     template <bool kKeyed>
     void Gather(uint16_t* out, const uint16_t* row, uint16_t key) const;
 
+    std::unique_ptr<int32_t[]> m_columns;
     // Blocks of 8 columns: the full ones at columns 8b, and one that ends at the last column
     // when the count is not a multiple of 8. Each has the start of its load and 16 shuffle bytes.
-    std::unique_ptr<int32_t[]> m_columns;
     std::unique_ptr<int32_t[]> m_bases;
     std::unique_ptr<uint8_t[]> m_shuffles;
     int64_t m_count = 0;
