@@ -8,6 +8,8 @@ bash tools/setup.sh
 jobs=${DRAVIK_JOBS:-$(nproc)}
 
 export DRAVIK_BACKEND=headless
+# Sound plays into the null output: no test depends on a sound card.
+export DRAVIK_AUDIO=null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -20,6 +20,7 @@ void ResetPlatform() {
     dvplatform::ResetInput();
     ClearMessageBoxLog();
     SetMessageBoxAnswer(0);
+    ResetSoundTesting();
     UninstallTestClock();
     dvplatform::ReloadSettings();
 }

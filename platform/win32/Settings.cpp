@@ -74,6 +74,8 @@ void ReloadSettings() {
     state.settings.quitAfterMs = NumberFromEnvironment("DRAVIK_QUIT_AFTER_MS");
     const char* screenshot = std::getenv("DRAVIK_SCREENSHOT");
     state.settings.screenshot = screenshot != nullptr ? screenshot : "";
+    const char* audio = std::getenv("DRAVIK_AUDIO");
+    state.settings.audio = audio != nullptr ? audio : "";
     state.startMs = NowMs();
     state.presents = 0;
     state.quitPosted = false;

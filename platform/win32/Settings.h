@@ -1,5 +1,5 @@
 // Settings for unattended runs, read from the environment: DRAVIK_BACKEND (headless|gtk),
-// DRAVIK_QUIT_AFTER_FRAMES, DRAVIK_QUIT_AFTER_MS, DRAVIK_SCREENSHOT.
+// DRAVIK_QUIT_AFTER_FRAMES, DRAVIK_QUIT_AFTER_MS, DRAVIK_SCREENSHOT, DRAVIK_AUDIO (null|sdl).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@ struct Settings {
     int64_t quitAfterFrames = 0;  // 0: never
     int64_t quitAfterMs = 0;      // 0: never
     std::string screenshot;       // PNG file for the first top-level window; empty: none
+    std::string audio;            // audio output; empty: sdl when a device can be opened
 };
 
 const Settings& CurrentSettings();
