@@ -6,6 +6,11 @@
 
 #include "backend/audio/AudioOutput.h"
 
+// The voice and clip loops are the mixer's whole cost: let the compiler vectorise them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
 namespace dvplatform {
 namespace {
 
@@ -134,7 +139,8 @@ void MixVoice(Voice& voice, uint32_t mixRate, float* accumulator, size_t frames)
 void ClipToPcm16(const float* accumulator, int16_t* out, size_t samples) {
     for (size_t i = 0; i < samples; ++i) {
         const float level = std::clamp(accumulator[i], -32768.0f, 32767.0f);
-        out[i] = static_cast<int16_t>(std::lrint(level));
+        // Rounded half away from zero, in a form that vectorises.
+        out[i] = static_cast<int16_t>(level + (level < 0.0f ? -0.5f : 0.5f));
     }
 }
 
