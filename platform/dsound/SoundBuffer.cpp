@@ -144,31 +144,26 @@ HRESULT SoundBuffer::GetCurrentPosition(LPDWORD play, LPDWORD write) {
     return DS_OK;
 }
 
-HRESULT SoundBuffer::GetFrequency(LPDWORD frequency) {
-    if (frequency == nullptr) return DSERR_INVALIDPARAM;
-    const HRESULT result = Control(DSBCAPS_CTRLFREQUENCY);
+template <typename Value>
+HRESULT SoundBuffer::ReadControl(DWORD flag, const Value& field, Value* out) {
+    if (out == nullptr) return DSERR_INVALIDPARAM;
+    const HRESULT result = Control(flag);
     if (FAILED(result)) return result;
     std::lock_guard lock(device_->mixer().Mutex());
-    *frequency = voice_.frequency;
+    *out = field;
     return DS_OK;
+}
+
+HRESULT SoundBuffer::GetFrequency(LPDWORD frequency) {
+    return ReadControl(DSBCAPS_CTRLFREQUENCY, voice_.frequency, frequency);
 }
 
 HRESULT SoundBuffer::GetPan(LPLONG pan) {
-    if (pan == nullptr) return DSERR_INVALIDPARAM;
-    const HRESULT result = Control(DSBCAPS_CTRLPAN);
-    if (FAILED(result)) return result;
-    std::lock_guard lock(device_->mixer().Mutex());
-    *pan = pan_;
-    return DS_OK;
+    return ReadControl(DSBCAPS_CTRLPAN, pan_, pan);
 }
 
 HRESULT SoundBuffer::GetVolume(LPLONG volume) {
-    if (volume == nullptr) return DSERR_INVALIDPARAM;
-    const HRESULT result = Control(DSBCAPS_CTRLVOLUME);
-    if (FAILED(result)) return result;
-    std::lock_guard lock(device_->mixer().Mutex());
-    *volume = volume_;
-    return DS_OK;
+    return ReadControl(DSBCAPS_CTRLVOLUME, volume_, volume);
 }
 
 HRESULT SoundBuffer::GetStatus(LPDWORD status) {

@@ -64,6 +64,9 @@ class SoundBuffer final : public IDirectSoundBuffer {
     ~SoundBuffer();
     // DS_OK when the buffer has the control (a CTRL flag of its description).
     HRESULT Control(DWORD flag) const;
+    // A control's value, read under the mixer's mutex.
+    template <typename Value>
+    HRESULT ReadControl(DWORD flag, const Value& field, Value* out);
     uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(store_.get()); }
 
     std::atomic<ULONG> references_{1};
