@@ -30,6 +30,17 @@ class CBmpImage : public CSurfaceBase {
     LONG ConvertPixels(const uint8_t* source, uint8_t rowOrder, uint8_t bits, uint8_t flip,
                        uint8_t paddedRows);
 
+    // SetImage in steps, for rows that arrive a strip at a time (the JPEG decoder's).
+    // BeginImage gives the record its header as SetImage does and makes the block for the
+    // converted rows (the results of ConvertPixels; the record is empty after a failure).
+    // ConvertRows converts `count` source rows, `stride` bytes apart, which are the picture's
+    // rows first, first + 1, ... (top row first, as SetImage takes them). FinishImage makes the
+    // block the record's pixels once every row is in (1), and otherwise leaves no picture (-2).
+    LONG BeginImage(int32_t width, int32_t height, uint8_t sourceBits, uint8_t rowOrder,
+                    uint8_t bits, uint8_t flip);
+    void ConvertRows(const uint8_t* source, uint64_t stride, int32_t first, int32_t count);
+    LONG FinishImage();
+
     void ReleaseImage();
 
     _IMAGEDATA* GetImageData() { return &m_image; }
@@ -50,10 +61,33 @@ class CBmpImage : public CSurfaceBase {
     _IMAGEDATA m_image{};
 
   private:
+    // A conversion under way: its block, the row converter chosen for the depths and format,
+    // and the lookup tables of 8-bit sources.
+    // `lookup` is the conversion's table for 8-bit sources (lookup16 or lookup24), else null.
+    using RowConverter = void (*)(uint8_t* to, const uint8_t* from, int width, const void* lookup);
+    struct Conversion {
+        HGLOBAL block = nullptr;
+        uint8_t* out = nullptr;
+        uint64_t rowBytes = 0;
+        uint64_t total = 0;
+        int32_t rowsLeft = 0;
+        uint8_t bits = 0;
+        bool reverse = false;
+        RowConverter convert = nullptr;
+        const void* lookup = nullptr;  // one of the tables below, or null
+        uint16_t lookup16[256];
+        uint8_t lookup24[256][3];
+    };
+
+    LONG BeginConversion(uint8_t rowOrder, uint8_t bits, uint8_t flip);
+    void FinishConversion();
+    void DropConversion();
+    void GiveOwnHeader(int32_t width, int32_t height, uint8_t sourceBits);
     LONG CheckFileBlock(const BITMAPFILEHEADER& fileHeader, uint64_t dataSize, bool convert,
                         uint8_t bits);
     void MakeBottomUp(uint64_t stride);
 
     HGLOBAL m_fileBlock = nullptr;   // the file block, freed with the picture
     BITMAPINFOHEADER m_ownHeader{};  // the header of rows handed over by SetImage
+    Conversion m_conversion;
 };

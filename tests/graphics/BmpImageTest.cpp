@@ -8,7 +8,9 @@
 #include <PlatformTesting.h>
 
 #include <cstring>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BmpImage.h"
@@ -222,6 +224,62 @@ TEST_F(BmpImageTest, RowsFromTheDecoderAreReversedOnceByEitherFlag) {
         EXPECT_EQ(got[0], c.reversed ? 7 : 1) << int(c.rowOrder) << int(c.flip);
         EXPECT_EQ(loader.GetImageData()->size, 9u);
         loader.ReleaseImage();
+    }
+}
+
+// The packing of 24-bit rows takes 16 pixels a step (AVX2), then 8 (SSE2), then one at a time,
+// and streams its stores into blocks too large for the cache: rows of every width from 1 to 70
+// pixels mix the steps, and a picture of 701 x 400 (rows starting at every alignment) streams.
+TEST_F(BmpImageTest, PackingMatchesTheFormulaOverRandomRows) {
+    std::mt19937 random(7);
+    std::vector<std::pair<int, int>> sizes;
+    for (int width = 1; width <= 70; ++width) sizes.emplace_back(width, 3);
+    sizes.emplace_back(701, 400);
+    for (const bool rgb565 : {false, true})
+        for (const auto& [width, height] : sizes) {
+            std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
+            for (uint8_t& byte : rows) byte = static_cast<uint8_t>(random());
+            ASSERT_EQ(loader.SetImage(width, height, rows.data(), 24, rgb565, 16, 1, 0), 1);
+            const auto* const words = reinterpret_cast<const uint16_t*>(loader.GetPixelData());
+            for (int k = 0; k < height; ++k)
+                for (int x = 0; x < width; ++x) {
+                    const uint8_t* const p = &rows[(static_cast<size_t>(k) * width + x) * 3];
+                    ASSERT_EQ(words[static_cast<size_t>(height - 1 - k) * width + x],
+                              Pack(rgb565, {p[0], p[1], p[2]}))
+                        << rgb565 << " " << width << " x " << height << " at " << x << "," << k;
+                }
+        }
+}
+
+// The JPEG loader hands its rows over in strips; they must give the picture that SetImage gives
+// for the same rows, and a picture short of rows must not be handed out.
+TEST_F(BmpImageTest, RowsHandedOverInStripsGiveThePictureOfSetImage) {
+    constexpr int kWidth = 5, kHeight = 7, kStride = kWidth * 3 + 4;
+    std::vector<uint8_t> rows(kStride * kHeight);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i * 37 + 11);
+    std::vector<uint8_t> packed(kWidth * 3 * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(&packed[y * kWidth * 3], &rows[y * kStride], kWidth * 3);
+    for (const uint8_t bits : {16, 24}) {
+        SCOPED_TRACE(+bits);
+        ASSERT_EQ(loader.SetImage(kWidth, kHeight, packed.data(), 24, 1, bits, 1, 0), 1);
+        const std::vector<uint8_t> expected = Pixels(kWidth * kHeight * bits / 8);
+        const _IMAGEDATA whole = *loader.GetImageData();
+        const BITMAPINFOHEADER header = *loader.GetHeader();
+
+        ASSERT_EQ(loader.BeginImage(kWidth, kHeight, 24, 1, bits, 1), 1);
+        for (const auto& [first, count] : {std::pair{0, 3}, {3, 3}, {6, 1}})
+            loader.ConvertRows(&rows[first * kStride], kStride, first, count);
+        ASSERT_EQ(loader.FinishImage(), 1);
+        EXPECT_EQ(Pixels(expected.size()), expected);
+        EXPECT_EQ(loader.GetImageData()->size, whole.size);
+        EXPECT_EQ(loader.GetHeader()->biSizeImage, header.biSizeImage);
+        EXPECT_EQ(loader.GetHeader()->biBitCount, header.biBitCount);
+
+        ASSERT_EQ(loader.BeginImage(kWidth, kHeight, 24, 1, bits, 1), 1);
+        loader.ConvertRows(rows.data(), kStride, 0, kHeight - 1);
+        EXPECT_EQ(loader.FinishImage(), -2);
+        ExpectEmpty();
     }
 }
 
