@@ -55,7 +55,8 @@ LONG CJpegImage::LoadJpgFile(const char* name, bool rowOrder, bool, uint8_t bits
         return -2;
     }
     if (size > 0) {
-        fileBlock = GlobalAlloc(GHND, size);
+        // The read fills the block whole (or the load fails), so it is not zero-filled.
+        fileBlock = GlobalAlloc(GMEM_MOVEABLE, size);
         if (!fileBlock) {
             CloseHandle(file);
             ReleaseJpegBlocks();
@@ -77,6 +78,20 @@ LONG CJpegImage::LoadJpgFile(const char* name, bool rowOrder, bool, uint8_t bits
 
 LONG CJpegImage::DecodeJpeg(const uint8_t* buffer, uint32_t byteCount, bool rowOrder, uint8_t bits,
                             uint8_t flip) {
+    decoded = false;
+    FreeBlock(decodedBlock, decodedBytes);
+    // A save decodes the stream again, so a stream from elsewhere is kept in a file block.
+    if (buffer != fileBytes && buffer && byteCount > 0) {
+        FreeBlock(fileBlock, fileBytes);
+        fileBlock = GlobalAlloc(GMEM_MOVEABLE, byteCount);
+        if (fileBlock) fileBytes = static_cast<uint8_t*>(GlobalLock(fileBlock));
+        if (!fileBytes) {
+            ReleaseJpegBlocks();
+            return 0;
+        }
+        std::memcpy(fileBytes, buffer, byteCount);
+        buffer = fileBytes;
+    }
     jpegProps.JPGBytes = const_cast<uint8_t*>(buffer);
     jpegProps.JPGSizeBytes = byteCount;
     if (ijlRead(&jpegProps, IJL_JBUFF_READPARAMS) != IJL_OK) return -2;
@@ -91,38 +106,58 @@ LONG CJpegImage::DecodeJpeg(const uint8_t* buffer, uint32_t byteCount, bool rowO
         pixelCount > kMaxPictureBytes / kDecodedBytesPerPixel)
         return -2;
 
-    FreeBlock(decodedBlock, decodedBytes);
-    decoded = false;
-    decodedBlock = GlobalAlloc(GHND, pixelCount * kDecodedBytesPerPixel);
-    if (decodedBlock) decodedBytes = static_cast<uint8_t*>(GlobalLock(decodedBlock));
-    if (!decodedBytes) {
-        if (decodedBlock) GlobalFree(decodedBlock);
-        decodedBlock = nullptr;
-        ReleaseJpegBlocks();
-        return 0;
+    // The decoded rows run top row first; the flip flag turns them bottom row first. A grey
+    // picture has no colour table of its own: the conversion uses its grey table.
+    const LONG begun = BeginImage(static_cast<int32_t>(width), static_cast<int32_t>(height),
+                                  static_cast<uint8_t>(channels * 8), rowOrder, bits, flip);
+    if (begun != 1) {
+        if (begun == 0) ReleaseJpegBlocks();
+        return begun;
     }
 
     const bool threeChannels = jpegProps.JPGChannels == 3;
     jpegProps.JPGColor = grey ? IJL_G : threeChannels ? IJL_YCBCR : IJL_OTHER;
-    jpegProps.DIBBytes = decodedBytes;
+    jpegProps.DIBBytes = nullptr;
+    jpegProps.DIBSink = TakeRows;
+    jpegProps.DIBSinkContext = this;
     jpegProps.DIBWidth = width;
     jpegProps.DIBHeight = static_cast<int>(height);
     jpegProps.DIBChannels = channels;
     jpegProps.DIBColor = grey ? IJL_G : threeChannels ? IJL_BGR : IJL_OTHER;
     jpegProps.DIBPadBytes = 0;
-    if (ijlRead(&jpegProps, IJL_JBUFF_READWHOLEIMAGE) != IJL_OK) return -2;
-    decoded = true;
+    const IJLERR read = ijlRead(&jpegProps, IJL_JBUFF_READWHOLEIMAGE);
+    jpegProps.DIBSink = nullptr;
+    jpegProps.DIBSinkContext = nullptr;
+    if (read != IJL_OK) {
+        ReleaseImage();
+        return -2;
+    }
+    const LONG finished = FinishImage();
+    decoded = finished == 1;
+    return finished;
+}
 
-    // The decoded rows run top row first; the flip flag turns them bottom row first. A grey
-    // picture has no colour table of its own: the conversion uses its grey table.
-    return SetImage(static_cast<int32_t>(width), static_cast<int32_t>(height), decodedBytes,
-                    static_cast<uint8_t>(channels * 8), rowOrder, bits, flip, 0);
+void CJpegImage::TakeRows(void* loader, const BYTE* rows, DWORD stride, DWORD first, DWORD count) {
+    static_cast<CJpegImage*>(loader)->ConvertRows(rows, stride, static_cast<int32_t>(first),
+                                                  static_cast<int32_t>(count));
 }
 
 LONG CJpegImage::SaveJpg(const char* name) {
-    // The decoded rows are saved as the decode described them; the record's pixels may be
+    // The decoded picture is saved as the decode described it; the record's pixels may be
     // converted 16-bit words, which the library cannot describe.
     if (!decoded) return -1;
+    if (!decodedBytes) {
+        const uint64_t bytes = uint64_t{jpegProps.DIBWidth} *
+                               static_cast<uint32_t>(jpegProps.DIBHeight) * kDecodedBytesPerPixel;
+        decodedBlock = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        if (decodedBlock) decodedBytes = static_cast<uint8_t*>(GlobalLock(decodedBlock));
+        jpegProps.DIBBytes = decodedBytes;
+        if (!decodedBytes || ijlRead(&jpegProps, IJL_JBUFF_READWHOLEIMAGE) != IJL_OK) {
+            if (decodedBlock && !decodedBytes) GlobalFree(decodedBlock);
+            FreeBlock(decodedBlock, decodedBytes);
+            return -1;
+        }
+    }
     jpegProps.JPGFile = name ? name : fileName;
     jpegProps.DIBBytes = decodedBytes;
     return ijlWrite(&jpegProps, IJL_JFILE_WRITEWHOLEIMAGE) == IJL_OK ? 1 : -1;

@@ -41,6 +41,13 @@ enum IJL_COLOR {
     IJL_OTHER = 255,
 };
 
+// Takes the rows of a whole-picture read a strip at a time, as they are decoded: `count` rows
+// laid out as the DIB fields say, `stride` bytes apart (a row, its pad bytes and perhaps a few
+// more), the first of them picture row `first` (rows come top row first). The rows are the
+// library's and last only for the call.
+typedef void (*IJL_DIB_SINK)(void* context, const BYTE* rows, DWORD stride, DWORD first,
+                             DWORD count);
+
 struct JPEG_CORE_PROPERTIES {
     // The DIB side: rows top row first, DIBPadBytes after each row.
     BYTE* DIBBytes;
@@ -49,6 +56,10 @@ struct JPEG_CORE_PROPERTIES {
     DWORD DIBPadBytes;
     DWORD DIBChannels;
     IJL_COLOR DIBColor;
+    // When set, a read hands the rows to the sink in place of writing them at DIBBytes (a read
+    // that then fails may have handed some rows already).
+    IJL_DIB_SINK DIBSink;
+    void* DIBSinkContext;
 
     // The JPEG side.
     LPCSTR JPGFile;

@@ -227,8 +227,25 @@ IJLERR CheckDecodeRequest(const jpeg_decompress_struct& info,
     return IJL_OK;
 }
 
+// The strip of rows handed to a sink. Its rows start 8 bytes past a 32-byte boundary (libjpeg's
+// large blocks start on one), a multiple of 32 bytes apart: libjpeg-turbo writes rows that
+// start on a boundary with non-temporal stores, which bypass the cache the sink reads from.
+constexpr size_t kStripAlignment = 32;
+constexpr size_t kStripOffset = 8;
+
+size_t StripPitch(size_t stride) {
+    return (stride + kStripAlignment - 1) / kStripAlignment * kStripAlignment;
+}
+
+// The strip is the decoder's, so an error frees it with the decoder.
+BYTE* NewStrip(jpeg_decompress_struct& info, size_t pitch) {
+    void* const block = info.mem->alloc_large(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                              kRowBatch * pitch + kStripAlignment);
+    return static_cast<BYTE*>(block) + kStripOffset;
+}
+
 IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES* properties) {
-    if (!properties->DIBBytes) return IJL_INVALID_JPEG_PROPERTIES;
+    if (!properties->DIBBytes && !properties->DIBSink) return IJL_INVALID_JPEG_PROPERTIES;
     return UnderTrap<Decoder>([properties](Decoder& decoder) {
         decoder.watch = ScanWatch{};
         decoder.watch.progress.progress_monitor = WatchScans;
@@ -243,17 +260,24 @@ IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES* properties) {
         jpeg_start_decompress(&decoder.info);
         const size_t rowBytes = static_cast<size_t>(properties->DIBWidth) * properties->DIBChannels;
         const size_t stride = rowBytes + properties->DIBPadBytes;
-        BYTE* const first = properties->DIBBytes;
+        // Rows go straight to the DIB, or into a strip that the sink takes while it is still
+        // in the cache.
+        const IJL_DIB_SINK sink = properties->DIBSink;
+        const size_t pitch = sink ? StripPitch(stride) : stride;
+        BYTE* const strip = sink ? NewStrip(decoder.info, pitch) : nullptr;
         while (decoder.info.output_scanline < decoder.info.output_height) {
             const JDIMENSION row = decoder.info.output_scanline;
             const JDIMENSION left = decoder.info.output_height - row;
             const JDIMENSION batch = left < kRowBatch ? left : kRowBatch;
+            BYTE* const base = sink ? strip : properties->DIBBytes + row * stride;
             JSAMPROW rows[kRowBatch];
-            for (JDIMENSION k = 0; k < batch; ++k) rows[k] = first + (row + k) * stride;
+            for (JDIMENSION k = 0; k < batch; ++k) rows[k] = base + k * pitch;
             const JDIMENSION read = jpeg_read_scanlines(&decoder.info, rows, batch);
             if (properties->DIBPadBytes)
                 for (JDIMENSION k = 0; k < read; ++k)
                     std::memset(rows[k] + rowBytes, 0, properties->DIBPadBytes);
+            if (sink && read > 0)
+                sink(properties->DIBSinkContext, strip, static_cast<DWORD>(pitch), row, read);
         }
         // Read on to the end marker, then check that no part of the picture was made up.
         int reached = JPEG_SUSPENDED;

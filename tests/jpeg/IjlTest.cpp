@@ -22,6 +22,14 @@ using fixtures::StreamSpec;
 const StreamSpec kColour{13, 7, 3, JCS_EXT_BGR, JCS_YCbCr};
 const StreamSpec kGrey{13, 7, 1, JCS_GRAYSCALE, JCS_GRAYSCALE};
 
+// The DIB layout that a stream's own channels decode into.
+DWORD ChannelsOf(const StreamSpec& spec) {
+    return static_cast<DWORD>(spec.components);
+}
+IJL_COLOR DibColorOf(const StreamSpec& spec) {
+    return spec.components == 1 ? IJL_G : IJL_BGR;
+}
+
 struct Properties {
     JPEG_CORE_PROPERTIES block{};
     Properties() { EXPECT_EQ(ijlInit(&block), IJL_OK); }
@@ -114,6 +122,54 @@ TEST(JpegLibrary, DecodesTopRowFirstWithTheRequestedPadding) {
         for (int y = 0; y < c.spec.height; ++y)
             for (DWORD p = 0; p < c.pad; ++p)
                 EXPECT_EQ(rows[y * (rowBytes + c.pad) + rowBytes + p], 0) << "pad byte";
+    }
+}
+
+// Rows handed to a sink, a strip at a time, are the rows a read writes into the DIB.
+TEST(JpegLibrary, ASinkTakesTheRowsThatTheDibWouldHold) {
+    struct Collected {
+        std::vector<uint8_t> rows;
+        DWORD rowBytes = 0;  // a row and its pad bytes
+        DWORD next = 0;      // the row the next strip must begin with
+        bool inOrder = true;
+    };
+    const IJL_DIB_SINK collect = [](void* context, const BYTE* rows, DWORD stride, DWORD first,
+                                    DWORD count) {
+        auto& c = *static_cast<Collected*>(context);
+        c.inOrder = c.inOrder && first == c.next && count > 0 && stride >= c.rowBytes;
+        for (DWORD k = 0; k < count; ++k)
+            c.rows.insert(c.rows.end(), rows + k * stride, rows + k * stride + c.rowBytes);
+        c.next = first + count;
+    };
+    struct Case {
+        StreamSpec spec;
+        DWORD pad;
+    } const cases[] = {
+        {kColour, 0},
+        {kGrey, 2},
+        {{61, 37, 3, JCS_EXT_BGR, JCS_YCbCr, true}, 3},
+    };
+    for (const Case& c : cases) {
+        const DWORD channels = ChannelsOf(c.spec);
+        std::vector<uint8_t> stream = MakeStream(c.spec);
+        std::vector<uint8_t> expected;
+        ASSERT_EQ(Properties().Decode(stream, expected, channels, DibColorOf(c.spec), c.pad),
+                  IJL_OK);
+
+        Properties jpeg;
+        jpeg.Stream(stream);
+        ASSERT_EQ(ijlRead(&jpeg.block, IJL_JBUFF_READPARAMS), IJL_OK);
+        std::vector<uint8_t> unused;
+        jpeg.Dib(unused, channels, DibColorOf(c.spec), c.pad);
+        Collected collected;
+        collected.rowBytes = jpeg.block.DIBWidth * channels + c.pad;
+        jpeg.block.DIBBytes = nullptr;
+        jpeg.block.DIBSink = collect;
+        jpeg.block.DIBSinkContext = &collected;
+        ASSERT_EQ(ijlRead(&jpeg.block, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+        EXPECT_TRUE(collected.inOrder);
+        EXPECT_EQ(collected.next, jpeg.block.JPGHeight);
+        EXPECT_EQ(collected.rows, expected);
     }
 }
 
@@ -217,13 +273,6 @@ const CutCase kCutCases[] = {
      {kColour.width, kColour.height, 3, JCS_EXT_BGR, JCS_YCbCr, false, false,
       fixtures::OneScanPerComponent()}},
 };
-
-DWORD ChannelsOf(const StreamSpec& spec) {
-    return static_cast<DWORD>(spec.components);
-}
-IJL_COLOR DibColorOf(const StreamSpec& spec) {
-    return spec.components == 1 ? IJL_G : IJL_BGR;
-}
 
 TEST(JpegLibrary, ACutStreamFailsUnlessOnlyItsEndMarkerIsMissing) {
     for (const CutCase& c : kCutCases) {

@@ -14,11 +14,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "JpegFixtures.h"
 #include "JpegImage.h"
+#include "PictureWriters.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -117,6 +120,47 @@ TEST_F(JpegImageTest, DecodesAndConvertsToEveryTarget) {
         EXPECT_EQ(image.header->biSizeImage, expected.size());
         EXPECT_EQ(std::vector<uint8_t>(image.pixels, image.pixels + expected.size()), expected);
         EXPECT_STREQ(loader.GetFileName(), path.c_str());
+    }
+}
+
+// The loader converts the rows a strip at a time as the library decodes them, with the packing's
+// SIMD steps; over random pictures (sizes, sampling, progressive or not, grey or colour) the
+// record must hold what the library's whole decode, converted one pixel at a time, gives. The
+// last picture's 16-bit block is large enough for the streamed stores.
+TEST_F(JpegImageTest, RandomPicturesMatchThePlainDecodeAndConversion) {
+    std::mt19937 random(2024);
+    for (int i = 0; i < 13; ++i) {
+        const bool large = i == 12;
+        const int width = large ? 641 : 1 + static_cast<int>(random() % 90);
+        const int height = large ? 420 : 1 + static_cast<int>(random() % 40);
+        const int components = i % 4 == 3 ? 1 : 3;
+        const picture_writers::JpegSpec spec{width,
+                                             height,
+                                             components,
+                                             components == 1 ? JCS_GRAYSCALE : JCS_EXT_BGR,
+                                             components == 1 ? JCS_GRAYSCALE : JCS_YCbCr,
+                                             60 + static_cast<int>(random() % 36),
+                                             i % 2 == 0,
+                                             i % 3 == 0};
+        std::vector<uint8_t> noise(static_cast<size_t>(width) * components);
+        const std::vector<uint8_t> stream =
+            picture_writers::EncodeJpeg(spec, [&](uint8_t* row, int) {
+                for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random());
+                std::memcpy(row, noise.data(), noise.size());
+            });
+        const std::string path = Make("random.jpg", stream);
+        const std::vector<uint8_t> decoded = DecodeReference(stream, components);
+        for (const bool rowOrder : {false, true})
+            for (const int bits : {16, 24}) {
+                SCOPED_TRACE(::testing::Message()
+                             << width << " x " << height << ", " << components
+                             << " channels, row order " << rowOrder << ", " << bits << " bits");
+                ASSERT_EQ(loader.LoadJpgFile(path.c_str(), rowOrder, true, bits, 1), 1);
+                const std::vector<uint8_t> expected =
+                    Expected(decoded, width, height, components, rowOrder, bits);
+                const uint8_t* const pixels = loader.GetImageData()->pixels;
+                ASSERT_EQ(std::vector<uint8_t>(pixels, pixels + expected.size()), expected);
+            }
     }
 }
 
@@ -271,6 +315,26 @@ TEST_F(JpegImageTest, SavesTheDecodedRows) {
     const std::string bad = Make("bad.jpg", {1, 2, 3});
     EXPECT_EQ(loader.LoadJpgFile(bad.c_str(), false, true, 16, 1), -2);
     EXPECT_EQ(loader.SaveJpg(folder.Path("x.jpg").c_str()), -1);
+}
+
+// A save decodes the stream again; a stream decoded from the caller's memory is kept by the
+// loader for it, so the caller may free its buffer. (A load initialises the library first.)
+TEST_F(JpegImageTest, ASaveAfterADecodeFromMemoryNeedsNotTheCallersBuffer) {
+    const std::string grey = Make("grey.jpg", MakeStream(kGrey));
+    ASSERT_EQ(loader.LoadJpgFile(grey.c_str(), false, true, 16, 1), 1);
+    auto buffer = std::make_unique<std::vector<uint8_t>>(MakeStream(kColour));
+    ASSERT_EQ(
+        loader.DecodeJpeg(buffer->data(), static_cast<uint32_t>(buffer->size()), false, 16, 1), 1);
+    const std::vector<uint8_t> expected =
+        Expected(DecodeReference(*buffer, 3), kColour.width, kColour.height, 3, false, 16);
+    buffer.reset();
+    const uint8_t* const pixels = loader.GetImageData()->pixels;
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + expected.size()), expected);
+    const std::string saved = folder.Path("saved.jpg");
+    ASSERT_EQ(loader.SaveJpg(saved.c_str()), 1);
+    CJpegImage again;
+    ASSERT_EQ(again.LoadJpgFile(saved.c_str(), false, true, 24, 1), 1);
+    EXPECT_EQ(again.GetImageData()->width, kColour.width);
 }
 
 TEST_F(JpegImageTest, ExportedLoadCopiesTheRecordOnlyOnSuccess) {
