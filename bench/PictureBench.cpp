@@ -1,7 +1,8 @@
 // Loading pictures: a 640 x 480 24-bit BMP file converted to 16 bits against SDL2's
 // SDL_LoadBMP plus its conversion to RGB555, and a 640 x 480 JPEG decoded into BGR rows by the
 // JPEG library against libjpeg-turbo's own decode of the same stream (the library's overhead),
-// with the whole JPEG load to 16 bits beside it.
+// with the whole JPEG load to 16 bits beside it, for a detailed and a smooth picture (the
+// decode's cost follows the detail, the load's own work does not).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <ijl.h>
@@ -37,31 +38,39 @@ std::vector<uint8_t> MakeBmp24() {
     return bmp.bytes;
 }
 
-std::vector<uint8_t> MakeJpeg() {
+// A smooth picture: neighbouring pixels differ by a level or none.
+uint8_t SmoothChannel(int x, int y, int c) {
+    return static_cast<uint8_t>((x * (c + 1) + y * (3 - c)) / 8 & 0xFF);
+}
+
+template <class ChannelOf>
+std::vector<uint8_t> MakeJpeg(ChannelOf channel) {
     return picture_writers::EncodeJpeg(
-        {kWidth, kHeight, 3, JCS_EXT_BGR, JCS_YCbCr, 85, true, false}, [](uint8_t* row, int y) {
+        {kWidth, kHeight, 3, JCS_EXT_BGR, JCS_YCbCr, 85, true, false}, [&](uint8_t* row, int y) {
             for (int x = 0; x < kWidth; ++x)
-                for (int c = 0; c < 3; ++c) row[x * 3 + c] = Channel(x, y, c);
+                for (int c = 0; c < 3; ++c) row[x * 3 + c] = channel(x, y, c);
         });
 }
 
 // The pictures as files in a scratch folder, made once for the run.
 struct PictureFiles {
-    std::string folder, bmp, jpeg;
-    std::vector<uint8_t> jpegBytes;
+    std::string folder, bmp, jpeg, smoothJpeg;
+    std::vector<uint8_t> jpegBytes, smoothJpegBytes;
     PictureFiles() {
         char pattern[] = "/tmp/dravik_bench_XXXXXX";
         if (!mkdtemp(pattern)) std::abort();
         folder = pattern;
         bmp = folder + "/picture.bmp";
         jpeg = folder + "/picture.jpg";
-        jpegBytes = MakeJpeg();
+        smoothJpeg = folder + "/smooth.jpg";
+        jpegBytes = MakeJpeg(Channel);
+        smoothJpegBytes = MakeJpeg(SmoothChannel);
         Write(bmp, MakeBmp24());
         Write(jpeg, jpegBytes);
+        Write(smoothJpeg, smoothJpegBytes);
     }
     ~PictureFiles() {
-        std::remove(bmp.c_str());
-        std::remove(jpeg.c_str());
+        for (const std::string& path : {bmp, jpeg, smoothJpeg}) std::remove(path.c_str());
         rmdir(folder.c_str());
     }
     static void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -122,8 +131,7 @@ void BM_JpegLibraryDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_JpegLibraryDecode);
 
-void BM_LibjpegDecode(benchmark::State& state) {
-    const std::vector<uint8_t>& stream = Files().jpegBytes;
+void RunLibjpegDecode(benchmark::State& state, const std::vector<uint8_t>& stream) {
     std::vector<uint8_t> rows(kWidth * kHeight * 3);
     for (auto _ : state) {
         jpeg_decompress_struct info;
@@ -144,22 +152,41 @@ void BM_LibjpegDecode(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+
+void RunLoadJpg16(benchmark::State& state, const std::string& file) {
+    CJpegImage loader;
+    const char* path = file.c_str();
+    for (auto _ : state) {
+        if (loader.LoadJpgFile(path, false, true, 16, 1) != 1) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(loader.GetImageData()->pixels);
+    }
+}
+
+void BM_LibjpegDecode(benchmark::State& state) {
+    RunLibjpegDecode(state, Files().jpegBytes);
+}
 BENCHMARK(BM_LibjpegDecode);
 DV_BENCH_RATIO("JPEG 640x480 decode into BGR rows through the JPEG library vs libjpeg-turbo",
                "BM_JpegLibraryDecode", "BM_LibjpegDecode");
 
 void BM_LoadJpg16(benchmark::State& state) {
-    CJpegImage loader;
-    const char* path = Files().jpeg.c_str();
-    for (auto _ : state) {
-        if (loader.LoadJpgFile(path, false, true, 16, 1) != 1) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(loader.GetImageData()->pixels);
-    }
+    RunLoadJpg16(state, Files().jpeg);
 }
 BENCHMARK(BM_LoadJpg16);
 DV_BENCH_RATIO(
     "JPEG 640x480 file loaded to 16 bits (read, decode, convert) vs libjpeg-turbo "
     "decode into BGR",
     "BM_LoadJpg16", "BM_LibjpegDecode");
+
+void BM_LibjpegDecodeSmooth(benchmark::State& state) {
+    RunLibjpegDecode(state, Files().smoothJpegBytes);
+}
+void BM_LoadJpg16Smooth(benchmark::State& state) {
+    RunLoadJpg16(state, Files().smoothJpeg);
+}
+BENCHMARK(BM_LibjpegDecodeSmooth);
+BENCHMARK(BM_LoadJpg16Smooth);
+DV_BENCH_RATIO("JPEG 640x480 smooth picture loaded to 16 bits vs libjpeg-turbo decode into BGR",
+               "BM_LoadJpg16Smooth", "BM_LibjpegDecodeSmooth");
 
 }  // namespace
