@@ -80,7 +80,6 @@ DRAVIK_PLATFORM_API DWORD WINAPI GetFileSize(HANDLE file, LPDWORD high);
 DRAVIK_PLATFORM_API BOOL WINAPI CloseHandle(HANDLE object);
 
 DRAVIK_PLATFORM_API DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
-DRAVIK_PLATFORM_API HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 
 // The stream opener that replaces a bare fopen: Windows separators and case-insensitive
 // component matching as on the original file system (see DvResolvePath).

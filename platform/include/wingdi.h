@@ -52,16 +52,6 @@ struct BITMAPINFO {
 };
 using LPBITMAPINFO = BITMAPINFO*;
 
-struct BITMAP {
-    LONG bmType;
-    LONG bmWidth;
-    LONG bmHeight;
-    LONG bmWidthBytes;
-    WORD bmPlanes;
-    WORD bmBitsPixel;
-    LPVOID bmBits;
-};
-
 static_assert(sizeof(BITMAPFILEHEADER) == 14, "BITMAPFILEHEADER is packed");
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER layout");
 static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD layout");
@@ -74,46 +64,25 @@ static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD layout");
 #define GDI_ERROR 0xFFFFFFFFu
 #define HGDI_ERROR (reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(-1)))
 
-// Background modes and stock objects.
+// Background modes (a DC's text state).
 #define TRANSPARENT 1
 #define OPAQUE 2
-#define WHITE_BRUSH 0
-#define BLACK_BRUSH 4
-#define NULL_BRUSH 5
-#define WHITE_PEN 6
-#define BLACK_PEN 7
-#define SYSTEM_FONT 13
-#define DEFAULT_GUI_FONT 17
-#define OBJ_BITMAP 7
 
 DRAVIK_PLATFORM_API int WINAPI SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width,
                                                  DWORD height, int xSrc, int ySrc, UINT startScan,
                                                  UINT scanLines, const void* bits,
                                                  const BITMAPINFO* info, UINT colorUse);
-DRAVIK_PLATFORM_API int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth,
-                                             int destHeight, int xSrc, int ySrc, int srcWidth,
-                                             int srcHeight, const void* bits,
-                                             const BITMAPINFO* info, UINT colorUse, DWORD rop);
 DRAVIK_PLATFORM_API HDC WINAPI CreateCompatibleDC(HDC dc);
 DRAVIK_PLATFORM_API BOOL WINAPI DeleteDC(HDC dc);
 DRAVIK_PLATFORM_API HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage,
                                                     void** bits, HANDLE section, DWORD offset);
-DRAVIK_PLATFORM_API HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 DRAVIK_PLATFORM_API HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 DRAVIK_PLATFORM_API BOOL WINAPI DeleteObject(HGDIOBJ object);
-DRAVIK_PLATFORM_API HGDIOBJ WINAPI GetStockObject(int index);
-DRAVIK_PLATFORM_API int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out);
 DRAVIK_PLATFORM_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src,
                                        int xSrc, int ySrc, DWORD rop);
 DRAVIK_PLATFORM_API COLORREF WINAPI GetPixel(HDC dc, int x, int y);
-DRAVIK_PLATFORM_API COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
 
 DRAVIK_PLATFORM_API BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
-DRAVIK_PLATFORM_API COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
-DRAVIK_PLATFORM_API COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
-DRAVIK_PLATFORM_API int WINAPI SetBkMode(HDC dc, int mode);
-DRAVIK_PLATFORM_API BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size);
 #define TextOut TextOutA
-#define GetObject GetObjectA
 
 }  // extern "C"

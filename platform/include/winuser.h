@@ -475,8 +475,6 @@ DRAVIK_PLATFORM_API int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR bu
 DRAVIK_PLATFORM_API HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 DRAVIK_PLATFORM_API HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 DRAVIK_PLATFORM_API HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR name);
-DRAVIK_PLATFORM_API HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
-DRAVIK_PLATFORM_API int WINAPI TranslateAcceleratorA(HWND wnd, HACCEL accel, LPMSG msg);
 DRAVIK_PLATFORM_API HMENU WINAPI GetMenu(HWND wnd);
 DRAVIK_PLATFORM_API BOOL WINAPI SetMenu(HWND wnd, HMENU menu);
 DRAVIK_PLATFORM_API BOOL WINAPI DestroyMenu(HMENU menu);
@@ -492,8 +490,6 @@ DRAVIK_PLATFORM_API BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text
 #define LoadIcon LoadIconA
 #define LoadCursor LoadCursorA
 #define LoadMenu LoadMenuA
-#define LoadAccelerators LoadAcceleratorsA
-#define TranslateAccelerator TranslateAcceleratorA
 #define RegisterClassEx RegisterClassExA
 #define WNDCLASSEX WNDCLASSEXA
 
