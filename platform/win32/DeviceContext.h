@@ -5,7 +5,9 @@
 // negative for a bottom-up bitmap). A window DC's target is its window's client pixel store
 // (32 bits a pixel, XRGB), looked up on every call, so a DC of a destroyed window resolves to
 // nothing; a memory DC's target is whatever gdi32 put into memoryTarget (the selected
-// bitmap), empty until then. The text state (colours, background mode) belongs to the DC.
+// bitmap, or a DirectDraw surface's memory), empty until then. A 16-bit target says whether its
+// pixels are 5-5-5 (DIB sections) or 5-6-5. The text state (colours, background mode) belongs
+// to the DC.
 //
 // After drawing into a window DC's target, call NoteDcDrawn (NotePresent for a present from
 // SetDIBitsToDevice), so that the window's pixels are shown.
@@ -23,7 +25,8 @@ struct DcTarget {
     ptrdiff_t stride = 0;
     int32_t width = 0;
     int32_t height = 0;
-    int bitsPerPixel = 0;  // 32 for window stores; 16 (5-5-5 unless said), 24 or 32 otherwise
+    int bitsPerPixel = 0;  // 32 for window stores; 16, 24 or 32 otherwise
+    bool rgb565 = false;   // 16 bits a pixel: 5-6-5 (a DirectDraw surface) instead of 5-5-5
 
     uint8_t* Row(int64_t y) const { return top + static_cast<ptrdiff_t>(y) * stride; }
     bool Empty() const { return top == nullptr || width <= 0 || height <= 0; }

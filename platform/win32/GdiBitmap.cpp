@@ -77,6 +77,9 @@ COLORREF ToColorRef(uint32_t xrgb) {
 bool ViewOf(HDC dc, PixelView* view) {
     dvplatform::DcTarget target;
     if (!dvplatform::ResolveDc(dc, &target)) return false;
+    // The row converters know 16-bit pixels as 5-5-5 only: a 5-6-5 target is refused rather
+    // than given wrong colours.
+    if (target.bitsPerPixel == 16 && target.rgb565) return false;
     *view = PixelView{target.top, target.stride, target.width, target.height, target.bitsPerPixel};
     return true;
 }

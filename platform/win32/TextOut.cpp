@@ -15,7 +15,7 @@ bool LayoutOf(const dvplatform::DcTarget& target, DvPixelLayout* layout) {
             *layout = DvPixelLayout::Bgr24;
             return true;
         case 16:
-            *layout = DvPixelLayout::Rgb555;
+            *layout = target.rgb565 ? DvPixelLayout::Rgb565 : DvPixelLayout::Rgb555;
             return true;
         default:
             return false;

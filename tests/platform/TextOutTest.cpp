@@ -1,5 +1,6 @@
-// TextOutA on the DCs of the layer: a memory DC's 16-bit DIB section gets the renderer's 5-5-5
-// pixels of the default state, a window DC its client store, and unusable DCs fail.
+// TextOutA on the DCs of the layer: a 16-bit memory DC gets the renderer's pixels of the
+// default state in its target's format (5-5-5 or 5-6-5), a window DC its client store, and
+// unusable DCs fail.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,8 +9,9 @@
 
 #include <windows.h>
 
-#include "../../platform/win32/Text.h"
 #include "PlatformTesting.h"
+#include "win32/DeviceContext.h"
+#include "win32/Text.h"
 
 namespace {
 
@@ -26,27 +28,65 @@ HBITMAP Section(int width, int height, int bits, void** pixels) {
     return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, pixels, nullptr, 0);
 }
 
-TEST(GdiTextOut, DrawsTheDefaultStateIntoA16BitSection) {
-    constexpr int kWidth = 40, kHeight = 20;  // rows of 80 bytes, no padding
-    void* bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = Section(kWidth, kHeight, 16, &bits);
-    ASSERT_NE(bitmap, nullptr);
-    const HGDIOBJ old = SelectObject(dc, bitmap);
-    ASSERT_TRUE(TextOutA(dc, 2, 1, kText.data(), static_cast<int>(kText.size())));
+// A 16-bit memory DC over rows of its own: a DIB section (5-5-5), or memory whose target says
+// 5-6-5, as a DirectDraw surface's DC does.
+struct SixteenBitCase {
+    const char* name;
+    bool rgb565;
+    DvPixelLayout layout;
+    uint16_t white;
+};
 
-    std::vector<uint16_t> expected(kWidth * kHeight, 0);
-    const DvPixelStore store{
-        reinterpret_cast<uint8_t*>(expected.data()) + (kHeight - 1) * kWidth * 2, kWidth, kHeight,
-        -kWidth * 2, DvPixelLayout::Rgb555};
-    ASSERT_TRUE(
-        DvDrawText(store, 2, 1, kText.data(), static_cast<int>(kText.size()), kDvDefaultTextState));
-    EXPECT_EQ(std::memcmp(bits, expected.data(), expected.size() * 2), 0);
-    // Top-left of the cell box, one row below the section's top: white in 5-5-5.
-    EXPECT_EQ(expected[(kHeight - 2) * kWidth + 2], 0x7FFF);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+TEST(GdiTextOut, DrawsTheDefaultStateInTheTargetsOwn16BitFormat) {
+    constexpr int kWidth = 40, kHeight = 20;  // rows of 80 bytes, no padding
+    const SixteenBitCase cases[] = {
+        {"5-5-5 section", false, DvPixelLayout::Rgb555, 0x7FFF},
+        {"5-6-5 surface", true, DvPixelLayout::Rgb565, 0xFFFF},
+    };
+    for (const SixteenBitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HDC dc = CreateCompatibleDC(nullptr);
+        std::vector<uint16_t> surface(kWidth * kHeight, 0);
+        void* bits = surface.data();
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ old = nullptr;
+        if (c.rgb565) {
+            // Bottom-up, as the engine's surfaces are.
+            dvplatform::DeviceContext* const record = dvplatform::FindDc(dc);
+            ASSERT_NE(record, nullptr);
+            record->memoryTarget = dvplatform::DcTarget{
+                reinterpret_cast<uint8_t*>(surface.data()) + (kHeight - 1) * kWidth * 2,
+                -kWidth * 2,
+                kWidth,
+                kHeight,
+                16,
+                true};
+        } else {
+            bitmap = Section(kWidth, kHeight, 16, &bits);
+            ASSERT_NE(bitmap, nullptr);
+            old = SelectObject(dc, bitmap);
+        }
+        ASSERT_TRUE(TextOutA(dc, 2, 1, kText.data(), static_cast<int>(kText.size())));
+
+        std::vector<uint16_t> expected(kWidth * kHeight, 0);
+        const DvPixelStore store{
+            reinterpret_cast<uint8_t*>(expected.data()) + (kHeight - 1) * kWidth * 2, kWidth,
+            kHeight, -kWidth * 2, c.layout};
+        ASSERT_TRUE(DvDrawText(store, 2, 1, kText.data(), static_cast<int>(kText.size()),
+                               kDvDefaultTextState));
+        EXPECT_EQ(std::memcmp(bits, expected.data(), expected.size() * 2), 0);
+        // Top-left of the cell box, one row below the top: white in the target's format.
+        EXPECT_EQ(expected[(kHeight - 2) * kWidth + 2], c.white);
+        if (c.rgb565) {
+            // The copies and reads of gdi32 know 5-5-5 alone: they refuse a 5-6-5 target.
+            EXPECT_EQ(GetPixel(dc, 2, 1), CLR_INVALID);
+            EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, dc, 1, 1, SRCCOPY));
+        } else {
+            SelectObject(dc, old);
+            DeleteObject(bitmap);
+        }
+        DeleteDC(dc);
+    }
 }
 
 TEST(GdiTextOut, DrawsIntoAWindowsClientStore) {
