@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -31,13 +32,16 @@ std::vector<std::function<void()>>& ResetHooks() {
     return hooks;
 }
 
-int64_t NumberFromEnvironment(const char* name) {
+// A count of 1 or more; 0 (unset or refused) means never. Every other value, 0 and counts too
+// large to hold among them, is refused with a line on standard error.
+int64_t CountFromEnvironment(const char* name) {
     const char* text = std::getenv(name);
     if (text == nullptr || *text == '\0') return 0;
     char* end = nullptr;
+    errno = 0;
     const long long value = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0) {
-        std::fprintf(stderr, "dravik: ignoring %s=%s (not a count)\n", name, text);
+    if (end == text || *end != '\0' || errno == ERANGE || value < 1) {
+        std::fprintf(stderr, "dravik: ignoring %s=%s (not a count of 1 or more)\n", name, text);
         return 0;
     }
     return value;
@@ -70,8 +74,8 @@ void ReloadSettings() {
     state.loaded = true;
     const char* backend = std::getenv("DRAVIK_BACKEND");
     state.settings.backend = backend != nullptr ? backend : "";
-    state.settings.quitAfterFrames = NumberFromEnvironment("DRAVIK_QUIT_AFTER_FRAMES");
-    state.settings.quitAfterMs = NumberFromEnvironment("DRAVIK_QUIT_AFTER_MS");
+    state.settings.quitAfterFrames = CountFromEnvironment("DRAVIK_QUIT_AFTER_FRAMES");
+    state.settings.quitAfterMs = CountFromEnvironment("DRAVIK_QUIT_AFTER_MS");
     const char* screenshot = std::getenv("DRAVIK_SCREENSHOT");
     state.settings.screenshot = screenshot != nullptr ? screenshot : "";
     const char* audio = std::getenv("DRAVIK_AUDIO");

@@ -10,8 +10,8 @@ namespace dvplatform {
 
 struct Settings {
     std::string backend;          // empty: choose by the display
-    int64_t quitAfterFrames = 0;  // 0: never
-    int64_t quitAfterMs = 0;      // 0: never
+    int64_t quitAfterFrames = 0;  // 0: never (unset, or not a count of 1 or more)
+    int64_t quitAfterMs = 0;      // 0: never (likewise)
     std::string screenshot;       // PNG file for the first top-level window; empty: none
     std::string audio;            // audio output; empty: sdl when a device can be opened
 };

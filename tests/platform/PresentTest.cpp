@@ -1,5 +1,6 @@
 // Presents onto a window DC: the pixels land in the client store, the test clock moves by its
-// step, and DRAVIK_QUIT_AFTER_FRAMES closes the first window.
+// step, DRAVIK_QUIT_AFTER_FRAMES closes the first window, and values that are no count are
+// refused with a warning.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "PlatformFixture.h"
+#include "win32/Settings.h"
 
 namespace {
 
@@ -73,6 +75,25 @@ TEST_F(PresentTest, QuitAfterFramesClosesTheFirstWindowOnce) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     ReleaseDC(second, dc);
+}
+
+TEST_F(PresentTest, QuitAfterValuesThatAreNoCountAreRefusedAloud) {
+    const char* const values[] = {"0", "-2", "ten", "3 frames", "99999999999999999999"};
+    for (const char* name : {"DRAVIK_QUIT_AFTER_FRAMES", "DRAVIK_QUIT_AFTER_MS"}) {
+        for (const char* value : values) {
+            SCOPED_TRACE(testing::Message() << name << "=" << value);
+            setenv(name, value, 1);
+            testing::internal::CaptureStderr();
+            dvtest::ResetPlatform();
+            const std::string warnings = testing::internal::GetCapturedStderr();
+            EXPECT_NE(warnings.find(std::string("ignoring ") + name + "=" + value),
+                      std::string::npos)
+                << warnings;
+            EXPECT_EQ(dvplatform::CurrentSettings().quitAfterFrames, 0);
+            EXPECT_EQ(dvplatform::CurrentSettings().quitAfterMs, 0);
+            unsetenv(name);
+        }
+    }
 }
 
 TEST_F(PresentTest, QuitAfterTimeClosesTheFirstWindowOnTheTestClock) {
