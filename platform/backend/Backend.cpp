@@ -65,6 +65,19 @@ int DefaultMessageBoxAnswer(UINT type) {
     }
 }
 
+int ClosedMessageBoxAnswer(UINT type) {
+    switch (type & 0x0F) {
+        case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
+        case 0x05:  // retry, cancel
+            return IDCANCEL;
+        case MB_YESNO:
+            return IDNO;
+        default:
+            return IDOK;
+    }
+}
+
 }  // namespace dvplatform
 
 namespace dvtest {

@@ -3,17 +3,27 @@
 // The core keeps windows, the queue, timers and pixel stores itself; a back end only makes
 // native windows for them, shows their pixels, turns native events into messages (through
 // Input.h's QueueInputEvent, or by calling the core directly while pumping), waits for
-// events, and shows modal message boxes. The headless back end has no display: its windows
+// events, and shows message boxes. The headless back end has no display: its windows
 // exist only in memory. Nothing outside backend/gtk includes a GTK header.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace dvplatform {
 
 struct WindowRecord;
+
+// An open message box of a back end; destroying it closes the box.
+class MessageBoxView {
+  public:
+    virtual ~MessageBoxView() = default;
+    // The button pressed (IDOK, IDYES, ...; closing the box counts as ClosedMessageBoxAnswer);
+    // false while the box still waits for one.
+    virtual bool Answered(int* answer) = 0;
+};
 
 class Backend {
   public:
@@ -35,9 +45,11 @@ class Backend {
     // ever come (headless), so that a caller with nothing else to wait for gives up.
     virtual bool WaitForEvents(DWORD timeoutMs) = 0;
 
-    // A modal message box; returns the button pressed (IDOK, IDYES, ...).
-    virtual int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
-                               UINT type) = 0;
+    // Shows a message box and returns at once; the core runs the thread's messages while it
+    // is open, until the box has its answer, and then closes it by destroying the view.
+    virtual std::unique_ptr<MessageBoxView> OpenMessageBox(HWND owner, const std::string& text,
+                                                           const std::string& caption,
+                                                           UINT type) = 0;
     // A modal dialog window has opened (the core runs its loop) or closed.
     virtual void BeginModal(WindowRecord& dialog) = 0;
     virtual void EndModal(WindowRecord& dialog) = 0;
@@ -52,6 +64,9 @@ class Backend {
 Backend& CurrentBackend();
 // The answer a headless message box gives for a box type (its default button).
 int DefaultMessageBoxAnswer(UINT type);
+// The answer of a box closed without a button (or by a quit message): Cancel where it has
+// one, No for a box of Yes and No, else OK.
+int ClosedMessageBoxAnswer(UINT type);
 
 // Back ends other than headless register a factory from a static initialiser of their own
 // source (for example `static const bool registered = RegisterBackend("gtk", &CreateGtk);`);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ std::vector<MessageBoxEntry> MessageBoxLog();
 void ClearMessageBoxLog();
 // The answer of the following headless message boxes (0: each box's default button).
 void SetMessageBoxAnswer(int answer);
+// Runs whileOpen once, when the next message box has opened (its owner disabled); that box
+// then stays open until the thread's queue has run empty (what is posted, painted, due or
+// scripted meanwhile is dispatched) and gives the answer it would have given. Several calls
+// serve the next boxes in order; ResetPlatform drops those left.
+void OnMessageBoxOpen(std::function<void(HWND owner)> whileOpen);
 
 // Input as the display back end reports it; delivered by the next PeekMessageA/GetMessageA.
 // A scan code of 0 is derived from the virtual key.

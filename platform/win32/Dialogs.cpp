@@ -1,6 +1,6 @@
-// Modal dialog boxes from registered dialog templates: DialogBoxParamA runs its own message
-// loop, which keeps dispatching the thread's messages to every window and sends WM_ENTERIDLE
-// to the owner whenever the queue runs empty, as the original platform does.
+// Modal dialog boxes from registered dialog templates: DialogBoxParamA runs the modal loop
+// (ModalLoop.h), which keeps dispatching the thread's messages to every window and sends
+// WM_ENTERIDLE to the owner whenever the queue runs empty, as the original platform does.
 #include "win32/Dialogs.h"
 
 #include <algorithm>
@@ -9,11 +9,13 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <strings.h>
 
 #include <dravik_resources.h>
 
 #include "backend/Backend.h"
+#include "win32/ModalLoop.h"
 #include "win32/Resources.h"
 #include "win32/WindowTable.h"
 
@@ -112,35 +114,13 @@ void Dispatch(const DialogState& state, const MSG& message) {
 
 // Runs until EndDialog, a quit message (posted again for the outer loop) or, headless, until
 // there is nothing left to wait for (the dialog is then cancelled).
-void RunModalLoop(DialogState& state, HWND owner) {
-    MSG message{};
-    while (!state.ended) {
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                state.result = IDCANCEL;
-                return;
-            }
-            Dispatch(state, message);
-            continue;
-        }
-        if (owner)
-            SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX,
-                         reinterpret_cast<LPARAM>(state.info.window));
-        if (state.ended) return;
-        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-        if (got == -1) {
-            std::fprintf(stderr, "DialogBoxParamA: nothing to wait for; the dialog is cancelled\n");
-            state.result = IDCANCEL;
-            return;
-        }
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            state.result = IDCANCEL;
-            return;
-        }
-        Dispatch(state, message);
-    }
+void RunDialogLoop(DialogState& state, HWND owner) {
+    const dvplatform::ModalEnd end = dvplatform::RunModalLoop(
+        owner, state.info.window, [&state](bool) { return state.ended; },
+        [&state](const MSG& message) { Dispatch(state, message); });
+    if (end == dvplatform::ModalEnd::kNothingToWaitFor)
+        std::fprintf(stderr, "DialogBoxParamA: nothing to wait for; the dialog is cancelled\n");
+    if (end != dvplatform::ModalEnd::kEnded) state.result = IDCANCEL;
 }
 
 }  // namespace
@@ -237,11 +217,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     state->info.window = dialog;
     ModalStack().push_back(dialog);
     // The owner takes no input of its own while the dialog is open (it still gets messages).
-    bool ownerWasEnabled = false;
-    if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(owner)) {
-        ownerWasEnabled = record->enabled;
-        record->enabled = false;
-    }
+    std::optional<dvplatform::DisabledOwner> disabledOwner(std::in_place, owner);
 
     if (proc) proc(dialog, WM_INITDIALOG, 0, param);
     if (!state->ended) {
@@ -255,14 +231,13 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
         OpenCallbacks().pop_front();
         callback(dialog);
     }
-    RunModalLoop(*state, owner);
+    RunDialogLoop(*state, owner);
 
     const INT_PTR result = state->result;
     ModalStack().pop_back();
     if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(dialog))
         dvplatform::CurrentBackend().EndModal(*record);
-    if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(owner))
-        record->enabled = record->enabled || ownerWasEnabled;
+    disabledOwner.reset();
     DestroyWindow(dialog);
     OpenDialogs().erase(dialog);
     // The owner repaints what the dialog covered, so a WM_PAINT is pending now.

@@ -53,6 +53,8 @@ void DeliverKey(const InputEvent& event) {
     if (extended) lParam |= 1u << 24;
     if (!event.down || wasDown) lParam |= 1u << 30;
     if (!event.down) lParam |= 1u << 31;
+    // The keyboard's state follows the key, but a disabled window gets no key message.
+    if (IsInputDisabled(event.window)) return;
     const bool alt = (g_asyncKeyState[VK_MENU] & 0x80) != 0;
     const bool system = alt || event.virtualKey == VK_MENU || event.virtualKey == VK_F10;
     const UINT message =
@@ -79,6 +81,7 @@ void DeliverMouse(const InputEvent& event) {
         default:
             break;
     }
+    if (IsInputDisabled(event.window)) return;
     PostToQueue(MSG{event.window, message, event.keyFlags, MAKELPARAM(event.x, event.y), 0, {}},
                 false);
 }

@@ -1,5 +1,6 @@
 // Native input as the display back end (or a test) reports it. Events wait in order until the
-// next PeekMessageA or GetMessageA pumps them: keys and mouse events become posted messages,
+// next PeekMessageA or GetMessageA pumps them: keys and mouse events become posted messages
+// (none for a disabled window, such as the owner of an open dialog or message box),
 // focus changes send WM_ACTIVATE, a close request posts WM_CLOSE, a resize sets the window's
 // size (WM_SIZE), a menu choice posts WM_COMMAND.
 #pragma once

@@ -89,6 +89,23 @@ std::vector<HWND> AllWindows();
 // The first live top-level window (the one that unattended runs close); null when none.
 HWND FirstTopLevelWindow();
 bool IsDescendant(HWND window, HWND ancestor);
+// Whether a live window is disabled, itself or through a parent it is a child of: it then
+// takes no key or mouse input and no menu choice (messages still reach it).
+bool IsInputDisabled(HWND window);
+
+// Disables the owner of a modal dialog or message box while it is open; the owner is enabled
+// again afterwards if it was enabled before (nested boxes of one owner restore in turn).
+class DisabledOwner {
+  public:
+    explicit DisabledOwner(HWND owner);
+    ~DisabledOwner();
+    DisabledOwner(const DisabledOwner&) = delete;
+    DisabledOwner& operator=(const DisabledOwner&) = delete;
+
+  private:
+    HWND m_owner;
+    bool m_wasEnabled = false;
+};
 
 // Height of a menu bar (20 pixels headless; the back end may report its own).
 int MenuBarHeight();

@@ -216,6 +216,26 @@ bool IsDescendant(HWND window, HWND ancestor) {
     return false;
 }
 
+bool IsInputDisabled(HWND window) {
+    for (const WindowRecord* record = FindWindowRecord(window); record != nullptr;
+         record = record->IsChild() ? FindWindowRecord(record->parent) : nullptr) {
+        if (!record->enabled) return true;
+    }
+    return false;
+}
+
+DisabledOwner::DisabledOwner(HWND owner) : m_owner(owner) {
+    if (WindowRecord* record = FindWindowRecord(owner)) {
+        m_wasEnabled = record->enabled;
+        record->enabled = false;
+    }
+}
+
+DisabledOwner::~DisabledOwner() {
+    if (WindowRecord* record = FindWindowRecord(m_owner))
+        record->enabled = record->enabled || m_wasEnabled;
+}
+
 int MenuBarHeight() {
     return CurrentBackend().MenuBarHeight();
 }

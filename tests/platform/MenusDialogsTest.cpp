@@ -173,6 +173,8 @@ TEST_F(MenusDialogs, ModalLoopKeepsTheOwnerGoingUntilAButtonEndsIt) {
         EXPECT_TRUE(IsWindow(dialog));
         EXPECT_EQ(DvTestActiveDialog(), dialog);
         PostMessageA(m_window, WM_USER, 0, 0);
+        dvtest::InjectKey(m_window, 'A', true);
+        dvtest::InjectMouse(m_window, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
         EXPECT_FALSE(DvTestPressDialogButton(dialog, 12345));
     });
     DvTestQueueIdle();
@@ -186,6 +188,8 @@ TEST_F(MenusDialogs, ModalLoopKeepsTheOwnerGoingUntilAButtonEndsIt) {
     EXPECT_EQ(DvTestActiveDialog(), nullptr);
     EXPECT_TRUE(Logged(WM_USER)) << "owner messages are dispatched";
     EXPECT_TRUE(Logged(WM_ENTERIDLE)) << "the owner hears when the queue runs empty";
+    EXPECT_FALSE(Logged(WM_KEYDOWN)) << "the disabled owner takes no keys";
+    EXPECT_FALSE(Logged(WM_LBUTTONDOWN)) << "the disabled owner takes no clicks";
     RECT update{};
     EXPECT_TRUE(GetUpdateRect(m_window, &update, FALSE)) << "the covered area repaints";
 }

@@ -1,16 +1,30 @@
 // A window whose procedure prints every WM_KEYDOWN it receives (virtual-key code, scan code and
 // extended flag from lParam) and every left click (client position and key flags), so that the
 // Xvfb check can press keys and click with xdotool and read what arrived. M opens a message box
-// and prints its answer; WM_SIZE is printed too. Escape, pressed after the click, closes the
+// and prints its answer, and the timer, posted message and repaint that reach the window while
+// the box is open; WM_SIZE is printed too. Escape, pressed after the click, closes the
 // window; a timer closes it after 30 seconds in any case.
 #include <windows.h>
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 namespace {
 
 constexpr UINT_PTR kGiveUpTimer = 1;
+constexpr UINT_PTR kBoxTimer = 2;
 bool g_clicked = false;
+bool g_boxOpen = false;
+int g_box = 0;
+std::set<std::string> g_boxSeen;
+
+// While a message box is open: which messages have arrived, printed the first time each does.
+void NoteWhileBoxOpen(const char* name) {
+    if (!g_boxOpen || !g_boxSeen.insert(name).second) return;
+    std::printf("box %d open: %s\n", g_box, name);
+    std::fflush(stdout);
+}
 
 LRESULT CALLBACK ProbeProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -23,9 +37,19 @@ LRESULT CALLBACK ProbeProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
                         static_cast<unsigned>((bits >> 24) & 1));
             std::fflush(stdout);
             if (wParam == 'M') {
+                // A timer, a posted message and a repaint wait for the window while its box is
+                // open; each prints once when it arrives meanwhile.
+                ++g_box;
+                g_boxSeen.clear();
+                SetTimer(wnd, kBoxTimer, 50, nullptr);
+                PostMessageA(wnd, WM_APP, 0, 0);
+                InvalidateRect(wnd, nullptr, FALSE);
+                g_boxOpen = true;
                 const int answer =
                     MessageBoxA(wnd, "메시지 상자: OK or Cancel?", "Dravik probe box",
                                 MB_OKCANCEL | MB_ICONINFORMATION);
+                g_boxOpen = false;
+                KillTimer(wnd, kBoxTimer);
                 std::printf("MessageBoxA %d\n", answer);
                 std::fflush(stdout);
             }
@@ -47,8 +71,15 @@ LRESULT CALLBACK ProbeProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
             std::fflush(stdout);
             return 0;
         case WM_TIMER:
+            if (wParam == kBoxTimer) NoteWhileBoxOpen("WM_TIMER");
             if (wParam == kGiveUpTimer) DestroyWindow(wnd);
             return 0;
+        case WM_APP:
+            NoteWhileBoxOpen("WM_APP");
+            return 0;
+        case WM_PAINT:
+            NoteWhileBoxOpen("WM_PAINT");
+            return DefWindowProcA(wnd, message, wParam, lParam);
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;

@@ -91,19 +91,30 @@ check_keys() {
   poll 5 grep -qx "WM_LBUTTONDOWN x=50 y=60 keys=0x1" "$work/probe.log" ||
     { cat "$work/probe.log"; fail "a click did not give WM_LBUTTONDOWN at (50, 60)"; }
   echo "click: WM_LBUTTONDOWN x=50 y=60 keys=0x1"
-  # A message box answers with the button pressed: Escape cancels, Enter takes OK.
+  # A message box answers with the button pressed: Escape cancels, Enter takes OK. While it is
+  # open the program's timers, posted messages and repaints keep reaching its window, and a
+  # click on the window (its disabled owner) gives no message.
+  box=0
   for entry in "Escape|MessageBoxA 2" "Return|MessageBoxA 1"; do
     key=${entry%%|*}
     want=${entry#*|}
+    box=$((box + 1))
     xdotool windowfocus "$probe_wid"
     xdotool key m
     poll 10 has_window "^Dravik probe box$" || fail "the message box did not open"
+    for message in WM_TIMER WM_APP WM_PAINT; do
+      poll 10 grep -qx "box $box open: $message" "$work/probe.log" ||
+        { cat "$work/probe.log"; fail "$message did not reach the window while its box was open"; }
+    done
+    xdotool mousemove --window "$probe_wid" 7 9 click 1
     xdotool windowfocus "$(visible_window "^Dravik probe box$")"
     sleep 0.2
     xdotool key "$key"
     poll 10 grep -qx "$want" "$work/probe.log" ||
       { cat "$work/probe.log"; fail "the message box closed with $key did not give: $want"; }
-    echo "message box, $key: $want"
+    ! grep -q "WM_LBUTTONDOWN x=7 y=9" "$work/probe.log" ||
+      { cat "$work/probe.log"; fail "the owner of an open message box took a click"; }
+    echo "message box, $key: $want; timer, posted message and repaint arrived while it was open"
   done
   poll 10 no_window "^Dravik probe box$" || fail "the message box stayed on screen"
   # A resize from outside (the user, a window manager) reaches the procedure as WM_SIZE.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -381,61 +382,89 @@ void AddDialogControls(GtkWidget* fixed, const DialogInfo& info) {
     if (defaultButton) gtk_widget_grab_focus(defaultButton);
 }
 
-int RunMessageBox(GtkWidget* owner, const char* text, const char* caption, const UINT type) {
-    GtkMessageType kind = GTK_MESSAGE_OTHER;
-    switch (type & 0xF0) {
-        case MB_ICONERROR:
-            kind = GTK_MESSAGE_ERROR;
-            break;
-        case MB_ICONQUESTION:
-            kind = GTK_MESSAGE_QUESTION;
-            break;
-        case MB_ICONWARNING:
-            kind = GTK_MESSAGE_WARNING;
-            break;
-        case MB_ICONINFORMATION:
-            kind = GTK_MESSAGE_INFO;
-            break;
-        default:
-            break;
+// A GTK message dialog shown without a loop of its own: its response is kept until the core's
+// modal loop, which keeps the program's messages running meanwhile, asks for it.
+class GtkMessageBox final : public MessageBoxView {
+  public:
+    GtkMessageBox(GtkWidget* owner, const std::string& text, const std::string& caption,
+                  const UINT type)
+        : m_type(type) {
+        m_box = gtk_message_dialog_new(owner ? GTK_WINDOW(owner) : nullptr, GTK_DIALOG_MODAL,
+                                       KindOf(type), GTK_BUTTONS_NONE, "%s", text.c_str());
+        gtk_window_set_title(GTK_WINDOW(m_box), caption.c_str());
+        m_choices = ChoicesOf(type);
+        for (const Choice& choice : m_choices) {
+            gtk_dialog_add_button(GTK_DIALOG(m_box), choice.label, choice.id);
+        }
+        gtk_dialog_set_default_response(GTK_DIALOG(m_box), m_choices.front().id);
+        g_signal_connect(m_box, "response", G_CALLBACK(OnResponse), this);
+        gtk_widget_show_all(m_box);
+        gtk_window_present(GTK_WINDOW(m_box));
     }
-    GtkWidget* box = gtk_message_dialog_new(owner ? GTK_WINDOW(owner) : nullptr, GTK_DIALOG_MODAL,
-                                            kind, GTK_BUTTONS_NONE, "%s", text ? text : "");
-    gtk_window_set_title(GTK_WINDOW(box), caption ? caption : "Error");
+    ~GtkMessageBox() override {
+        g_signal_handlers_disconnect_matched(m_box, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                             this);
+        gtk_widget_destroy(m_box);
+    }
+    GtkMessageBox(const GtkMessageBox&) = delete;
+    GtkMessageBox& operator=(const GtkMessageBox&) = delete;
+
+    bool Answered(int* answer) override {
+        if (!m_responded) return false;
+        *answer = ClosedMessageBoxAnswer(m_type);
+        for (const Choice& choice : m_choices) {
+            if (choice.id == m_response) *answer = m_response;
+        }
+        return true;
+    }
+
+  private:
     struct Choice {
         const char* label;
         int id;
     };
-    std::vector<Choice> choices;
-    switch (type & 0x0F) {
-        case MB_OKCANCEL:
-            choices = {{"_OK", IDOK}, {"_Cancel", IDCANCEL}};
-            break;
-        case MB_YESNO:
-            choices = {{"_Yes", IDYES}, {"_No", IDNO}};
-            break;
-        case MB_YESNOCANCEL:
-            choices = {{"_Yes", IDYES}, {"_No", IDNO}, {"_Cancel", IDCANCEL}};
-            break;
-        default:
-            choices = {{"_OK", IDOK}};
-            break;
+
+    static GtkMessageType KindOf(const UINT type) {
+        switch (type & 0xF0) {
+            case MB_ICONERROR:
+                return GTK_MESSAGE_ERROR;
+            case MB_ICONQUESTION:
+                return GTK_MESSAGE_QUESTION;
+            case MB_ICONWARNING:
+                return GTK_MESSAGE_WARNING;
+            case MB_ICONINFORMATION:
+                return GTK_MESSAGE_INFO;
+            default:
+                return GTK_MESSAGE_OTHER;
+        }
     }
-    for (const Choice& choice : choices) {
-        gtk_dialog_add_button(GTK_DIALOG(box), choice.label, choice.id);
+
+    static std::vector<Choice> ChoicesOf(const UINT type) {
+        switch (type & 0x0F) {
+            case MB_OKCANCEL:
+                return {{"_OK", IDOK}, {"_Cancel", IDCANCEL}};
+            case MB_YESNO:
+                return {{"_Yes", IDYES}, {"_No", IDNO}};
+            case MB_YESNOCANCEL:
+                return {{"_Yes", IDYES}, {"_No", IDNO}, {"_Cancel", IDCANCEL}};
+            default:
+                return {{"_OK", IDOK}};
+        }
     }
-    gtk_dialog_set_default_response(GTK_DIALOG(box), choices.front().id);
-    const int response = gtk_dialog_run(GTK_DIALOG(box));
-    gtk_widget_destroy(box);
-    for (const Choice& choice : choices) {
-        if (choice.id == response) return response;
+
+    // A button, Escape or the window's close button: any response ends the box.
+    static void OnResponse(GtkDialog*, const gint response, gpointer data) {
+        auto* const box = static_cast<GtkMessageBox*>(data);
+        box->m_responded = true;
+        box->m_response = response;
     }
-    // Closed without a button: Cancel where there is one, else the box's only answer.
-    for (const Choice& choice : choices) {
-        if (choice.id == IDCANCEL) return IDCANCEL;
-    }
-    return choices.size() == 1 ? IDOK : IDNO;
-}
+
+    UINT m_type;
+    GtkWidget* m_box = nullptr;
+    std::vector<Choice> m_choices;
+    bool m_responded = false;
+    int m_response = 0;
+};
 
 void ApplyHangulFont() {
     // Menus, dialogs and message boxes show the system's Korean texts: put a Hangul font in
@@ -558,9 +587,10 @@ class GtkBackend final : public Backend {
         return true;
     }
 
-    int ShowMessageBox(const HWND owner, const std::string& text, const std::string& caption,
-                       const UINT type) override {
-        return RunMessageBox(OwnerWidget(owner), text.c_str(), caption.c_str(), type);
+    std::unique_ptr<MessageBoxView> OpenMessageBox(const HWND owner, const std::string& text,
+                                                   const std::string& caption,
+                                                   const UINT type) override {
+        return std::make_unique<GtkMessageBox>(OwnerWidget(owner), text, caption, type);
     }
 
     void BeginModal(WindowRecord& dialog) override {

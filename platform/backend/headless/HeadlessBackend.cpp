@@ -1,6 +1,8 @@
 // The headless back end: windows exist only in memory, message boxes go to standard error and
-// answer at once, and no native event ever comes (tests inject theirs through the core).
+// have their answer at once, and no native event ever comes (tests inject theirs through the
+// core).
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "backend/Backend.h"
@@ -10,8 +12,23 @@
 namespace dvplatform {
 
 namespace {
+
 int g_messageBoxAnswer = 0;
-}
+
+// A headless box has its answer as soon as it opens.
+class AnsweredBox final : public MessageBoxView {
+  public:
+    explicit AnsweredBox(int answer) : m_answer(answer) {}
+    bool Answered(int* answer) override {
+        *answer = m_answer;
+        return true;
+    }
+
+  private:
+    int m_answer;
+};
+
+}  // namespace
 
 class HeadlessBackend final : public Backend {
   public:
@@ -29,10 +46,11 @@ class HeadlessBackend final : public Backend {
         return true;
     }
 
-    int ShowMessageBox(HWND, const std::string& text, const std::string& caption,
-                       UINT type) override {
+    std::unique_ptr<MessageBoxView> OpenMessageBox(HWND, const std::string& text,
+                                                   const std::string& caption, UINT type) override {
         std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
-        return g_messageBoxAnswer != 0 ? g_messageBoxAnswer : DefaultMessageBoxAnswer(type);
+        return std::make_unique<AnsweredBox>(
+            g_messageBoxAnswer != 0 ? g_messageBoxAnswer : DefaultMessageBoxAnswer(type));
     }
 
     void BeginModal(WindowRecord&) override {}
