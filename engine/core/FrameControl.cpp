@@ -118,9 +118,16 @@ bool CFrameControl::IsFrameDue(FRAMETIMING* timing) {
     return true;
 }
 
+// A message box opened during a frame keeps dispatching messages, and a frame message among
+// them finds this frame still running: it is skipped rather than run inside it.
 void CFrameControl::RunFrame(HDC dc, FRAMETIMING* timing) {
-    if (!m_update) return;
-    FRAMETIMING& record = timing ? *timing : m_timing;
+    if (!m_update || m_inFrame) return;
+    m_inFrame = true;
+    RunDueFrame(dc, timing ? *timing : m_timing);
+    m_inFrame = false;
+}
+
+void CFrameControl::RunDueFrame(HDC dc, FRAMETIMING& record) {
     if (!IsFrameDue(&record)) return;
     if (record.catchingUp && record.framesToSkip-- < 0) return;
 

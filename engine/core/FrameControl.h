@@ -63,8 +63,10 @@ class CFrameControl : public CEngineObject {
   private:
     HDC EngineDC() const { return m_engine ? m_engine->hDC : nullptr; }
     void SetPeriod(FRAMETIMING& timing, uint16_t fps);
+    void RunDueFrame(HDC dc, FRAMETIMING& record);
     void PollKeyboard(HWND hWnd);
     void WriteStatusLine(HDC dc);
 
     bool m_keyboardLost = false;  // the lost-keyboard failure has been reported
+    bool m_inFrame = false;       // a frame is running (and may have a message box open)
 };

@@ -182,6 +182,53 @@ TEST(StatusLine, TheLongestLineFits) {
     EXPECT_STREQ(CFrameControl::GetStatusLine(), "65535, -2147483648, -2147483648");
 }
 
+// A message box keeps dispatching messages while it is open, so a frame message can arrive
+// while an engine call has its box open: the frame runs, unless the box was opened by a frame
+// that is still running, whose work would otherwise be nested in itself.
+TEST(FrameReentry, AFrameMessageWhileABoxIsOpenRunsOnlyOutsideAFrame) {
+    struct Case {
+        const char* name;
+        LONG (*open)(FrameEngine&);  // opens the box; its result is the call's
+        LONG result;
+        int statusLines;  // frames that ran, the one that opened the box included
+    };
+    const Case cases[] = {
+        {"PlayMusic with sound off",
+         [](FrameEngine& e) { return e.core().PlayMusic("a.wav", 1, 0); }, 1, 1},
+        {"AddBackSurface past the last",
+         [](FrameEngine& e) { return e.core().AddBackSurface(8, 8, 0); }, -1, 1},
+        {"a frame's own work",
+         [](FrameEngine& e) {
+             e.view().duringFrame = [&e] {
+                 e.view().duringFrame = nullptr;
+                 MessageBoxA(e.window(), "box", "caption", MB_OK);
+             };
+             return e.core().GameProc(e.window(), WM_TIMER, 1, 0);
+         },
+         0, 1},
+    };
+    TestClock clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dvtest::ClearMessageBoxLog();
+        FrameEngine engine(SmallRecord(false, false));
+        engine.core().SetUpdateFrame(true);
+        // Every back surface is taken, and stays so.
+        engine.record().surfaceCount = engine.record().maxSurfaces;
+        dvtest::OnMessageBoxOpen([&engine](HWND owner) {
+            EXPECT_EQ(owner, engine.window());
+            engine.core().GameProc(engine.window(), WM_TIMER, 1, 0);
+        });
+        EXPECT_EQ(c.open(engine), c.result);
+        EXPECT_EQ(engine.view().statusLines, c.statusLines);
+        EXPECT_EQ(dvtest::MessageBoxLog().size(), 1u);
+        EXPECT_EQ(engine.record().surfaceCount, engine.record().maxSurfaces);
+        // A frame after the box runs as any other.
+        engine.core().GameProc(engine.window(), WM_TIMER, 1, 0);
+        EXPECT_EQ(engine.view().statusLines, c.statusLines + 1);
+    }
+}
+
 }  // namespace
 
 namespace {

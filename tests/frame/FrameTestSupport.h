@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <windows.h>
@@ -34,15 +35,18 @@ uint64_t DefWindowProcCalls();
 bool TakeQuitMessage();
 
 // The current map view's stand-in: it reports a scroll position and counts the frames that
-// wrote their status line (every frame that ran, full or actors-only).
+// wrote their status line (every frame that ran, full or actors-only); duringFrame, when set,
+// runs there too, as work of the frame.
 class CScrollView : public CEngineObject {
   public:
     POINT GetScrollPos() override {
         ++statusLines;
+        if (duringFrame) duringFrame();
         return scroll;
     }
     POINT scroll{0, 0};
     int statusLines = 0;
+    std::function<void()> duringFrame;
 };
 
 // An engine created on a window of the screen's size, with the stand-in view in entry 6.
