@@ -1,24 +1,20 @@
 #!/usr/bin/env bash
 # The sample host and a key probe in real GTK windows on a virtual X screen (Xvfb): the client
 # area shows the engine's frame below a menu bar, Help > About opens and closes with OK while the
-# host keeps animating, keys reach a window procedure with their virtual-key and scan codes, and
-# the frame rates headless and under Xvfb are reported. Waits only by polling with a time limit.
+# host keeps animating, keys reach a window procedure with their virtual-key and scan codes,
+# message boxes keep the program's messages running, and the frame rates headless and under
+# Xvfb are reported. It runs on the normal build and again on the sanitizer build (build/asan),
+# whose programs must end without a memory error or a leak of ours. DRAVIK_BUILD_DIR names one
+# build to check instead. Waits only by polling with a time limit.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
-build=${DRAVIK_BUILD_DIR:-$root/build/release}
+builds=${DRAVIK_BUILD_DIR:-"$root/build/release $root/build/asan"}
 
 if [ -z "${DRAVIK_XVFB_INNER:-}" ]; then
   export DRAVIK_XVFB_INNER=1
   exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
 fi
-
-host=$build/Sample/Dravik_API/Dravik_API
-probe=$build/tests/xvfb/xvfb_key_probe
-compare=$build/tests/xvfb/xvfb_frame_compare
-for program in "$probe" "$compare"; do
-  [ -x "$program" ] || { echo "xvfb: $program is not built"; exit 1; }
-done
 
 work=$(mktemp -d)
 pids=()
@@ -27,7 +23,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export NO_AT_BRIDGE=1
+# The desktop libraries run without the accessibility bridge and with plain malloc, so that the
+# sanitizer build sees their allocations as they are; their own leaks are suppressed by library
+# in tools/lsan.supp, ours are not.
+export NO_AT_BRIDGE=1 G_SLICE=always-malloc GSETTINGS_BACKEND=memory
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 fail() { echo "xvfb: FAIL: $*" >&2; exit 1; }
 
@@ -125,6 +127,7 @@ check_keys() {
   xdotool windowfocus "$probe_wid"
   xdotool key Escape
   poll 10 bash -c "! kill -0 $probe_pid 2>/dev/null" || fail "Escape did not close the probe"
+  wait "$probe_pid" || { cat "$work/probe.log"; fail "the probe ended with a failure"; }
 
 }
 
@@ -134,7 +137,8 @@ check_host() {
   frames=()
   for n in $(seq 1 32); do
     (cd Sample && DRAVIK_BACKEND=headless DRAVIK_QUIT_AFTER_FRAMES=$n \
-      DRAVIK_SCREENSHOT="$work/frame$n.png" timeout 60 "$host" >/dev/null 2>&1) || true
+      DRAVIK_SCREENSHOT="$work/frame$n.png" timeout 60 "$host" >"$work/headless.log" 2>&1) ||
+      { cat "$work/headless.log" >&2; fail "the headless host failed after $n presents"; }
     [ -s "$work/frame$n.png" ] || fail "the headless host wrote no frame after $n presents"
     frames+=("$work/frame$n.png")
   done
@@ -183,7 +187,7 @@ check_host() {
   sleep 0.2
   xdotool key Return
   poll 10 bash -c "! kill -0 $host_pid 2>/dev/null" || fail "File, Exit did not end the host"
-  wait "$host_pid" || fail "the host ended with a failure"
+  wait "$host_pid" || { cat "$work/host.log" >&2; fail "the host ended with a failure"; }
 
 }
 
@@ -212,11 +216,21 @@ check_rates() {
     "($(( gtk_fps * 100 / (headless_fps > 0 ? headless_fps : 1) ))% of headless)"
 }
 
-check_keys
-if [ -x "$host" ]; then
-  check_host
-  check_rates
-else
-  echo "xvfb: $host is not built; the host's checks are skipped"
-fi
+for build in $builds; do
+  echo "== programs of $build"
+  host=$build/Sample/Dravik_API/Dravik_API
+  probe=$build/tests/xvfb/xvfb_key_probe
+  compare=$build/tests/xvfb/xvfb_frame_compare
+  for program in "$probe" "$compare"; do
+    [ -x "$program" ] || fail "$program is not built"
+  done
+  check_keys
+  if [ -x "$host" ]; then
+    check_host
+    # Rates of a sanitizer build say nothing of the engine's speed.
+    grep -q "^DRAVIK_SANITIZE:BOOL=ON" "$build/CMakeCache.txt" || check_rates
+  else
+    echo "xvfb: $host is not built; the host's checks are skipped"
+  fi
+done
 echo "xvfb: all checks passed"
