@@ -5,6 +5,7 @@
 
 #include "win32/DeviceContext.h"
 #include "win32/Input.h"
+#include "win32/MessageBox.h"
 #include "win32/MessageQueue.h"
 #include "win32/Settings.h"
 #include "win32/WindowTable.h"
@@ -20,6 +21,7 @@ void ResetPlatform() {
     dvplatform::ResetInput();
     ClearMessageBoxLog();
     SetMessageBoxAnswer(0);
+    dvplatform::ClearMessageBoxOpenCallbacks();
     ResetSoundTesting();
     UninstallTestClock();
     dvplatform::ReloadSettings();
@@ -69,6 +71,10 @@ void InjectResize(HWND window, int width, int height) {
     event.x = width;
     event.y = height;
     dvplatform::QueueInputEvent(event);
+}
+
+void OnMessageBoxOpen(std::function<void(HWND owner)> whileOpen) {
+    dvplatform::AddMessageBoxOpenCallback(std::move(whileOpen));
 }
 
 ClientImage ReadClientPixels(HWND window) {

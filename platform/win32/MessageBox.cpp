@@ -10,8 +10,8 @@
 
 #include "backend/Backend.h"
 #include "testing/PlatformTesting.h"
+#include "win32/MessageBox.h"
 #include "win32/ModalLoop.h"
-#include "win32/Settings.h"
 #include "win32/WindowTable.h"
 
 namespace {
@@ -24,12 +24,19 @@ std::deque<std::function<void(HWND)>>& OpenCallbacks() {
     return callbacks;
 }
 
-[[maybe_unused]] const bool resetHooked = [] {
-    dvplatform::AddResetHook([] { OpenCallbacks().clear(); });
-    return true;
-}();
-
 }  // namespace
+
+namespace dvplatform {
+
+void AddMessageBoxOpenCallback(std::function<void(HWND)> callback) {
+    OpenCallbacks().push_back(std::move(callback));
+}
+
+void ClearMessageBoxOpenCallbacks() {
+    OpenCallbacks().clear();
+}
+
+}  // namespace dvplatform
 
 namespace dvtest {
 
@@ -41,10 +48,6 @@ std::vector<MessageBoxEntry> MessageBoxLog() {
 void ClearMessageBoxLog() {
     std::lock_guard<std::mutex> lock(g_logMutex);
     g_log.clear();
-}
-
-void OnMessageBoxOpen(std::function<void(HWND owner)> whileOpen) {
-    OpenCallbacks().push_back(std::move(whileOpen));
 }
 
 }  // namespace dvtest
@@ -62,8 +65,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const dvplatform::DisabledOwner disabledOwner(owner);
     const std::unique_ptr<dvplatform::MessageBoxView> box =
         dvplatform::CurrentBackend().OpenMessageBox(owner, shownText, shownCaption, type);
-    // A test's callback runs with the box open; the box then stays open until the queue has
-    // run empty, so that what the callback started reaches the windows meanwhile.
+    // A callback (of a test) runs with the box open; the box then stays open until the queue
+    // has run empty, so that what the callback started reaches the windows meanwhile.
     bool held = false;
     if (!OpenCallbacks().empty()) {
         const std::function<void(HWND)> whileOpen = std::move(OpenCallbacks().front());
