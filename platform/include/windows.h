@@ -5,6 +5,7 @@
 #include "winbase.h"
 #include "winuser.h"
 #include "wingdi.h"
+#include "mmsystem.h"
 
 #define WIN32_LEAN_AND_MEAN_IGNORED 1
 
