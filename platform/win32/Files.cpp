@@ -122,6 +122,8 @@ DWORD ErrorOfErrno(int error) {
     }
 }
 
+}  // namespace
+
 // Opens a regular file and nothing else: a named pipe, a device or a directory fails as a file
 // that cannot be opened (errno EACCES, EISDIR for a directory) instead of blocking until a
 // writer comes or reading a device. The check before opening keeps devices from being opened
@@ -143,7 +145,6 @@ int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
     return fd;
 }
 
-}  // namespace
 }  // namespace dvplatform
 
 extern "C" {

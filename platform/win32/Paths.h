@@ -4,10 +4,16 @@
 // be created under its new name.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace dvplatform {
 
 std::string ResolvePath(const char* path);
+
+// The opener of every file the layer reads: open(2) with `flags`, close-on-exec, for a regular
+// file only (a pipe, a device or a directory fails without blocking); -1 with errno.
+int OpenRegularFile(const std::string& path, int flags, mode_t mode);
 
 }  // namespace dvplatform

@@ -273,14 +273,8 @@ HMMIO WINAPI mmioOpenA(LPCSTR fileName, LPMMIOINFO info, DWORD flags) {
     const UINT refused = dvplatform::CheckOpenRequest(fileName, info, flags);
     if (refused != MMSYSERR_NOERROR) return fail(refused);
 
-    const std::string path = dvplatform::ResolvePath(fileName);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = dvplatform::OpenRegularFile(dvplatform::ResolvePath(fileName), O_RDONLY, 0);
     if (fd < 0) return fail(dvplatform::OpenErrorOfErrno(errno));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        return fail(MMIOERR_ACCESSDENIED);
-    }
     std::unique_ptr<MmioFile> file;
     try {
         file = std::make_unique<MmioFile>(fd, dvplatform::BufferSizeOf(info, flags), flags);

@@ -2,6 +2,7 @@
 // walk of mmioGetInfo/mmioAdvance/mmioSetInfo, and chunk descent and ascent over RIFF files
 // written here, with sizes that run past their parent or the file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <windows.h>
 
@@ -273,6 +274,7 @@ TEST_F(MmioTest, OpensWindowsPathsAndRefusesWhatItCannotDo) {
     EXPECT_EQ(ReadText(file, 4), "RIFF");
     mmioClose(file, 0);
 
+    ASSERT_EQ(mkfifo(scratch_.Path("pipe.wav").c_str(), 0600), 0);
     struct Case {
         std::string name;
         DWORD flags;
@@ -281,6 +283,7 @@ TEST_F(MmioTest, OpensWindowsPathsAndRefusesWhatItCannotDo) {
     const Case cases[] = {
         {scratch_.Path("missing.wav"), MMIO_ALLOCBUF, MMIOERR_FILENOTFOUND},
         {scratch_.Path("Sound"), MMIO_ALLOCBUF, MMIOERR_ACCESSDENIED},
+        {scratch_.Path("pipe.wav"), MMIO_ALLOCBUF, MMIOERR_ACCESSDENIED},  // without blocking
         {scratch_.Path("Sound/Tone.WAV"), MMIO_WRITE, MMSYSERR_NOTSUPPORTED},
         {scratch_.Path("Sound/Tone.WAV"), MMIO_CREATE | MMIO_READWRITE, MMSYSERR_NOTSUPPORTED},
         {"", MMIO_ALLOCBUF, MMIOERR_FILENOTFOUND},
