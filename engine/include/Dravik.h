@@ -98,10 +98,14 @@ class DRAVIK_API CDravik {
     bool DV_GameProcMFC(HWND hWnd, unsigned int message, unsigned int wParam, LONG lParam, HDC hDC);
     void DV_SetUpdateFrame(bool update);
 
+    // On success (1) the loader's record is copied into *image when image is not null. The
+    // copy points into the loader's own memory: the next DV_LoadBmp or DV_LoadJpg frees it,
+    // even when that load fails, so copy the pixels out before loading again.
     LONG DV_LoadBmp(const char* fileName, bool rowOrder, bool convert, unsigned char bits,
                     _IMAGEDATA* image);
     LONG DV_LoadJpg(const char* fileName, bool rowOrder, bool convert, unsigned char bits,
                     _IMAGEDATA* image);
+    // The loader's record of the last picture, replaced (and its memory freed) by the next load.
     _IMAGEDATA* DV_GetLoadedImageData();
 
     LONG DV_CreateSurface(int width, int height, int index, DWORD flags);
@@ -123,6 +127,9 @@ class DRAVIK_API CDravik {
     void DV_DeleteAllSprite();
     unsigned char* DV_GetSpriteBuffer(int index);
     void DV_SetSpriteBuffer(int index, unsigned char* pixels);
+    // The rectangle is inclusive: right and bottom are copied too, so the buffer must hold
+    // (right - left + 1) x (bottom - top + 1) 16-bit pixels (after the rectangle is held inside
+    // the sprite), rows bottom row first. Nothing is copied at depths other than 16 bits.
     void DV_GetSpriteRectBuffer(unsigned char* buffer, RECT rect, int index);
     POINT DV_GetSpriteSize(int index);
     LONG DV_GetSpritePitch(int index);
