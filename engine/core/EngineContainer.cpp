@@ -96,7 +96,9 @@ bool CEngineContainer::CreateDisplay() {
         return CreateSurface(m_engine->screenWidth, m_engine->screenHeight, 0, 0) == 1;
     }
     if (!Install(kDisplay, new (std::nothrow) CSoftDisplay(m_engine))) return false;
-    if (!Install(kSpriteTable, new (std::nothrow) CSoftSpriteTable(m_engine))) return false;
+    auto* const sprites = new (std::nothrow) CSoftSpriteTable(m_engine);
+    // A sprite table that could not have its tables would refuse every sprite.
+    if (!Install(kSpriteTable, sprites) || !sprites->HasTables()) return false;
     return AddBackSurface(m_engine->screenWidth, m_engine->screenHeight, 0) == 1;
 }
 
@@ -151,6 +153,8 @@ void CEngineContainer::RestoreComponentArea(const COMPONENTTABLE* block) {
     if (!block || block == &m_data) return;
     m_data.tileSize = block->tileSize;
     std::memcpy(&m_data.effects, &block->effects, sizeof(m_data.effects));
+    // What the block says of its banks is not taken on trust: the entries decide.
+    CSurfaceBase::DecideBlendFormulas(&m_data.effects);
 }
 
 void CEngineContainer::AdoptDataFolder(std::unique_ptr<char[]> text) {

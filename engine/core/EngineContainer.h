@@ -14,14 +14,20 @@ using DVNAME = char[15];
 
 // The precomputed effect tables, each indexed by a 16-bit pixel shifted right by two: the blend
 // destination part (A) and source part (B) and the brightening bank (C) with 32 levels each,
-// and one grey table (D) without levels.
+// and one grey table (D) without levels. After the entries, what the blend banks were found to
+// hold when they were built or restored, over every level and entry: the closed formula of one
+// pixel format, which the blits may compute instead of reading, or none (tables filled any
+// other way, whose entries are always read).
 constexpr int kEffectLevels = 32;
 constexpr int kEffectEntries = 16384;
+enum : uint8_t { kNoFormula = 0, kFormula555 = 1, kFormula565 = 2 };
 struct EFFECTTABLES {
     uint16_t A[kEffectLevels][kEffectEntries];
     uint16_t B[kEffectLevels][kEffectEntries];
     uint16_t C[kEffectLevels][kEffectEntries];
     uint16_t D[kEffectEntries];
+    uint8_t formulaA;  // kNoFormula, kFormula555 or kFormula565
+    uint8_t formulaB;
 };
 
 // The container's data area, in order: components, game-data area, effect tables. The lists of
@@ -47,7 +53,8 @@ class CEngineContainer : public CGameDataIO {
 
     // Creates every component in order, places the window, builds the effect tables and takes
     // the window's device context. False when back surface 0 cannot be made, the DirectSound
-    // set-up fails or a component cannot be allocated; what was made stays until destruction.
+    // set-up fails, or a component or a table it needs cannot be allocated (a table too large
+    // for any allocation is refused without trying); what was made stays until destruction.
     bool CreateSubsystems();
     // Gives the record and the container to the components that did not get both when made.
     void HandOutEngine();

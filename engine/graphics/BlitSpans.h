@@ -25,17 +25,23 @@ inline int BytesPerPixelOf(uint8_t bitsPerPixel) {
 // True when the record has pixels and its blocks hold width x height pixels of the given size.
 // A record whose allocation failed keeps its size but has no pixels.
 inline bool HoldsPixels(const SURFACEINFO* record, int bytesPerPixel) {
-    if (!record || !record->pixels || record->width < 0 || record->height < 0) return false;
-    const int64_t needed = int64_t{record->width} * record->height * bytesPerPixel;
-    return needed <= record->byteSize;
+    if (!record || !record->pixels) return false;
+    const int64_t needed = PixelBytes(record->width, record->height, bytesPerPixel);
+    return needed >= 0 && needed <= record->byteSize;
 }
 
 // A 16-bit destination that can take rows: bottom-up records must hold their pixels; top-down
-// rows are a pitch apart, at least a row wide.
+// rows are a pitch apart, at least a row wide, and the last row must end inside the memory
+// that the record's pixels point into (its byte size).
 inline bool Destination16Holds(const SURFACEINFO* destination, bool topDown, LONG pitch) {
     if (!topDown) return HoldsPixels(destination, 2);
-    return destination && destination->pixels && destination->width >= 0 &&
-           destination->height >= 0 && pitch >= destination->width;
+    if (!destination || !destination->pixels || destination->width < 0 || destination->height < 0 ||
+        pitch < destination->width)
+        return false;
+    if (destination->width == 0 || destination->height == 0) return true;
+    const int64_t rowStarts = PixelBytes(pitch, destination->height - 1, 2);
+    const int64_t lastRow = PixelBytes(destination->width, 1, 2);
+    return rowStarts >= 0 && rowStarts <= int64_t{destination->byteSize} - lastRow;
 }
 
 // The part of a picture of width x height placed at (x, y) (relative to the destination's

@@ -214,19 +214,30 @@ EffectSpan SelectSpan(uint8_t kind, const EffectParams& e) {
     return kSpans[kind];
 }
 
-// True when the blend banks of the level hold the closed formula of the format, checked on
-// entries whose values tell the formats and the levels apart. Tables that were built for the
-// other format (or restored from elsewhere) are then read as they are.
-bool BlendBanksFollowFormula(const EFFECTTABLES& tables, uint32_t level, uint8_t rgb565) {
-    static constexpr uint16_t kProbes[] = {0x3FFF, 0x1FFF, 0x3E0F, 0x2108, 0x07FF,
-                                           0x1555, 0x2AAA, 0x00F8, 0x0001, 0x3C1F};
-    for (const uint16_t i : kProbes) {
-        const uint32_t pixel = uint32_t{i} * 4;
-        if (tables.A[level][i] != ScaleChannels(pixel, 32 - level, rgb565) ||
-            tables.B[level][i] != ScaleChannels(pixel, level, rgb565))
-            return false;
+// True when every entry of a blend bank holds the closed formula of the format: entry [L][i]
+// is the pixel i x 4 scaled by the weight of level L (32 - L for bank A, L for bank B).
+bool BankFollowsFormula(const uint16_t (&bank)[kEffectLevels][kEffectEntries], bool destination,
+                        uint8_t rgb565) {
+    for (uint32_t level = 0; level < kEffectLevels; ++level) {
+        const uint32_t weight = destination ? 32 - level : level;
+        for (uint32_t i = 0; i < kEffectEntries; ++i)
+            if (bank[level][i] != ScaleChannels(i * 4, weight, rgb565)) return false;
     }
     return true;
+}
+
+uint8_t FormulaOfBank(const uint16_t (&bank)[kEffectLevels][kEffectEntries], bool destination) {
+    if (BankFollowsFormula(bank, destination, 0)) return kFormula555;
+    if (BankFollowsFormula(bank, destination, 1)) return kFormula565;
+    return kNoFormula;
+}
+
+// Kinds 0 and 1 may compute the blend instead of reading it when both blend banks hold the
+// closed formula of the display's format. Tables that hold anything else (built for the other
+// format, filled by hand, restored from elsewhere) are read as they are.
+bool BlendBanksFollowFormula(const EFFECTTABLES& tables, uint8_t rgb565) {
+    const uint8_t formula = rgb565 ? kFormula565 : kFormula555;
+    return tables.formulaA == formula && tables.formulaB == formula;
 }
 
 EffectParams MakeParams(const EFFECTTABLES& tables, uint8_t level, uint8_t rgb565, int32_t key) {
@@ -240,7 +251,7 @@ EffectParams MakeParams(const EFFECTTABLES& tables, uint8_t level, uint8_t rgb56
     e.level = level;
     e.key = static_cast<uint32_t>(key);
     e.blendLevel = level;
-    e.formulaTables = BlendBanksFollowFormula(tables, level, rgb565);
+    e.formulaTables = BlendBanksFollowFormula(tables, rgb565);
     e.rgb565 = rgb565;
     return e;
 }
@@ -282,6 +293,13 @@ void CSurfaceBase::BuildEffectTables(EFFECTTABLES* tables, uint8_t rgb565) {
             GreyPixel(&tables->D[i], pixel, rgb565);
         }
     }
+    DecideBlendFormulas(tables);
+}
+
+void CSurfaceBase::DecideBlendFormulas(EFFECTTABLES* tables) {
+    if (!tables) return;
+    tables->formulaA = FormulaOfBank(tables->A, true);
+    tables->formulaB = FormulaOfBank(tables->B, false);
 }
 
 uint16_t CSurfaceBase::BlendPixel(const EFFECTTABLES* tables, uint16_t destination, uint16_t source,

@@ -9,8 +9,18 @@
 CSoftSpriteTable::CSoftSpriteTable(_ENGINE* engine) {
     m_engine = engine;
     if (!engine || engine->maxSprites <= 0) return;
+    // The form table is no larger than the record table, which refuses sizes it cannot take
+    // before anything is allocated.
+    if (!AllocateRecordTable(engine->maxSprites)) return;
     encodedSprites = new (std::nothrow) CRleSprite*[static_cast<size_t>(engine->maxSprites)]();
-    if (encodedSprites) AllocateRecordTable(engine->maxSprites);
+    if (encodedSprites) return;
+    delete[] records;
+    records = nullptr;
+    recordCount = 0;
+}
+
+bool CSoftSpriteTable::HasTables() const {
+    return !m_engine || m_engine->maxSprites <= 0 || (records && encodedSprites);
 }
 
 CSoftSpriteTable::~CSoftSpriteTable() {
@@ -36,7 +46,9 @@ LONG CSoftSpriteTable::AddSprite(int width, int height, uint8_t* pixels, int* in
     // An index outside the table is refused like a full table.
     if (!RecordAt(i)) return -1;
     if (!pixels) return 0;
-    if (records[i].pixels) DeleteSprite(i, 1);
+    // A sprite with pixels is replaced as a counted delete; one of no pixels still holds its
+    // blocks and its run-length form, which go without changing the count.
+    DeleteSprite(i, records[i].pixels ? 1 : 0);
     const LONG allocated = AllocSpriteRecord(width, height, i);
     if (allocated != 1) return allocated;
     SURFACEINFO& record = records[i];

@@ -20,6 +20,8 @@ class CSoftSpriteTable : public CSurfaceBase {
     void SetChangeSprite(int first, int second) override;
 
     LONG AllocSpriteRecord(int width, int height, int index);
+    // False when the engine asks for sprites and the tables could not be had.
+    bool HasTables() const;
 
   protected:
     CRleSprite** encodedSprites = nullptr;

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "BlitSpans.h"
 #include "PixelFormat.h"
 #include "RleSprite.h"
 
@@ -33,10 +34,13 @@ CSurfaceBase::~CSurfaceBase() {
     delete[] records;
 }
 
-void CSurfaceBase::AllocateRecordTable(int count) {
-    if (count <= 0) return;
+bool CSurfaceBase::AllocateRecordTable(int count) {
+    if (count <= 0) return true;
+    const int64_t bytes = PixelBytes(count, 1, sizeof(SURFACEINFO));
+    if (bytes < 0 || static_cast<uint64_t>(bytes) > kLargestTableBytes) return false;
     records = new (std::nothrow) SURFACEINFO[static_cast<size_t>(count)]();
     recordCount = records ? count : 0;
+    return records != nullptr;
 }
 
 void CSurfaceBase::SetSurfacePos(int x, int y, int index) {
@@ -78,11 +82,11 @@ LONG CSurfaceBase::AllocSurface(int width, int height, int index) {
 LONG CSurfaceBase::AllocSurfaceRecord(SURFACEINFO* record, int width, int height) {
     if (!record) return 0;
     const uint8_t bytesPerPixel = BytesPerPixel(GetBitsPerPixel());
-    const int64_t bytes = static_cast<int64_t>(width) * height * bytesPerPixel;
+    const int64_t bytes = PixelBytes(width, height, bytesPerPixel);
     record->width = width;
     record->height = height;
     // A size that a signed 32-bit byte count cannot hold fails like a refused block.
-    if (width < 0 || height < 0 || bytes > INT32_MAX) {
+    if (bytes < 0 || bytes > INT32_MAX) {
         record->byteSize = 0;
         return 0;
     }
@@ -262,10 +266,12 @@ namespace {
 using RleDraw = void (CRleSprite::*)(int, int, uint16_t*, const SIZE*, uint8_t, LONG);
 
 // Draws a sprite's run-length form with one of its draws, at the position made relative to
-// the destination's origin. Run-length forms hold 16-bit pixels; other depths have none.
+// the destination's origin. Run-length forms hold 16-bit pixels; other depths have none. The
+// destination's rows (a pitch apart when top-down) must lie in its pixel memory.
 void DrawRleForm(CSurfaceBase& self, int x, int y, SURFACEINFO* destination, int sprite,
                  uint8_t topDown, LONG pitch, RleDraw draw) {
-    if (!destination || self.GetBitsPerPixel() != 16) return;
+    if (self.GetBitsPerPixel() != 16 || !dvblit::Destination16Holds(destination, topDown, pitch))
+        return;
     CRleSprite* const form = self.GetEncodedSprite(sprite);
     if (!form) return;
     const SIZE size{destination->width, destination->height};

@@ -48,6 +48,21 @@ struct SURFACEDATA {
 // Size of a record's header block: the info header and room for 257 colour entries.
 constexpr size_t kSurfaceHeaderBytes = 1068;
 
+// The largest record table the engine asks for, in bytes: like one memory block, a table could
+// never be larger in the address space the engine was made for, so it is refused unasked.
+constexpr uint64_t kLargestTableBytes = 0x7FFFFFFF;
+
+// width x height x bytesPerPixel, or -1 when a factor is negative or the product leaves the
+// 64-bit range. Every byte count of a picture is taken through it.
+inline int64_t PixelBytes(int64_t width, int64_t height, int64_t bytesPerPixel) {
+    int64_t pixels = 0, bytes = 0;
+    if (width < 0 || height < 0 || bytesPerPixel < 0 ||
+        __builtin_mul_overflow(width, height, &pixels) ||
+        __builtin_mul_overflow(pixels, bytesPerPixel, &bytes))
+        return -1;
+    return bytes;
+}
+
 class CSurfaceBase : public CEngineObject {
   public:
     CSurfaceBase() = default;
@@ -60,6 +75,8 @@ class CSurfaceBase : public CEngineObject {
     static void GreyPixel(uint16_t* out, uint16_t pixel, uint8_t rgb565);
     // Fills every bank of the tables for one pixel format.
     static void BuildEffectTables(EFFECTTABLES* tables, uint8_t rgb565);
+    // Notes in the tables which closed formula, if any, each blend bank holds in every entry.
+    static void DecideBlendFormulas(EFFECTTABLES* tables);
     static uint16_t BlendPixel(const EFFECTTABLES* tables, uint16_t destination, uint16_t source,
                                uint8_t level);
     static uint16_t ScaleByLevel(const EFFECTTABLES* tables, uint16_t pixel, uint8_t level);
@@ -142,8 +159,9 @@ class CSurfaceBase : public CEngineObject {
     static uint16_t PackRgb16(uint8_t red, uint8_t green, uint8_t blue, uint8_t rgb565);
 
   protected:
-    // Gives the object a table of count zero-filled records (none when count is not positive).
-    void AllocateRecordTable(int count);
+    // Gives the object a table of count zero-filled records: false when count is positive and
+    // the table cannot be had (refused unasked above kLargestTableBytes).
+    bool AllocateRecordTable(int count);
     // The record at index, or null outside the table.
     SURFACEINFO* RecordAt(int index) const {
         return records && index >= 0 && index < recordCount ? &records[index] : nullptr;

@@ -110,6 +110,22 @@ TEST_F(RootBlits, DrawingForwardersReachTheDisplay) {
     EXPECT_EQ(display->Get16(surface, 1, 5), 0x001F);
 }
 
+// Pixel (x, y) of an engine's back surface 0, picture rows counted from the top.
+uint16_t SurfacePixel(const CEngineObject& core, int x, int y) {
+    auto* const display = dynamic_cast<CSurfaceBase*>(core.RouteTarget(kDisplay));
+    const SURFACEINFO* const surface = display ? display->GetSurfaceRecord(0) : nullptr;
+    if (!surface || !surface->pixels) return 0xDEAD;
+    const auto* const pixels = reinterpret_cast<const uint16_t*>(surface->pixels);
+    return pixels[(surface->height - 1 - y) * surface->width + x];
+}
+
+// A width x 2 sprite of one colour at index 0.
+void AddPlainSprite(CEngineObject& core, int width, uint16_t colour) {
+    std::vector<uint16_t> pixels(static_cast<size_t>(width) * 2, colour);
+    int sprite = 0;
+    ASSERT_EQ(core.AddSprite(width, 2, reinterpret_cast<uint8_t*>(pixels.data()), &sprite, 1), 1);
+}
+
 // Engine creation fills the tables, and the exported path draws with them.
 TEST(EngineEffects, CreationFillsTheTablesThatEffectBlitsRead) {
     CEngineObject core;
@@ -118,21 +134,39 @@ TEST(EngineEffects, CreationFillsTheTablesThatEffectBlitsRead) {
     CSurfaceBase::BuildEffectTables(expected.get(), 0);
     EXPECT_EQ(std::memcmp(&core.GetComponents()->effects, expected.get(), sizeof(EFFECTTABLES)), 0);
 
-    std::vector<uint16_t> white(4 * 2, 0x7FFF);
-    int sprite = 0;
-    ASSERT_EQ(core.AddSprite(4, 2, reinterpret_cast<uint8_t*>(white.data()), &sprite, 1), 1);
-    const int pair[2] = {0, sprite};
+    AddPlainSprite(core, 4, 0x7FFF);
+    const int pair[2] = {0, 0};
     core.EffectBlt(10, 0, pair, 16, 0);  // over the cleared (black) surface
-    auto* const display = dynamic_cast<CSurfaceBase*>(core.RouteTarget(kDisplay));
-    ASSERT_NE(display, nullptr);
-    const SURFACEINFO* const surface = display->GetSurfaceRecord(0);
-    const auto* const pixels = reinterpret_cast<const uint16_t*>(surface->pixels);
-    const auto at = [&](int x, int y) {
-        return pixels[(surface->height - 1 - y) * surface->width + x];
-    };
-    EXPECT_EQ(at(10, 0), 0x3DEE);
-    EXPECT_EQ(at(13, 1), 0x3DEE);
-    EXPECT_EQ(at(14, 0), 0x0000);
+    EXPECT_EQ(SurfacePixel(core, 10, 0), 0x3DEE);
+    EXPECT_EQ(SurfacePixel(core, 13, 1), 0x3DEE);
+    EXPECT_EQ(SurfacePixel(core, 14, 0), 0x0000);
+    core.DestroyEngine();
+}
+
+// Restored tables are judged by their own entries, whatever the block says of them: one entry
+// off the formula is drawn as it stands, and tables that hold the formula throughout are known
+// to again.
+TEST(EngineEffects, RestoredTablesAreJudgedByEveryEntry) {
+    CEngineObject core;
+    ASSERT_TRUE(core.CreateEngine(nullptr, nullptr));
+    constexpr uint16_t kColour = 0x5A5A;
+    AddPlainSprite(core, 32, kColour);  // wide enough for the blend's widest path
+    COMPONENTTABLE* const table = core.GetComponents();
+    auto block = std::make_unique<COMPONENTTABLE>();
+    std::memcpy(&block->effects, &table->effects, sizeof block->effects);
+    uint16_t& entry = block->effects.B[16][kColour >> 2];
+    const uint16_t formula = entry;
+    entry = 0x0001;
+    core.RestoreComponentArea(block.get());
+    const int pair[2] = {0, 0};
+    core.EffectBlt(10, 0, pair, 16, 1);
+    EXPECT_EQ(SurfacePixel(core, 10, 0), 0x0001);
+    EXPECT_EQ(SurfacePixel(core, 41, 1), 0x0001);
+
+    entry = formula;
+    core.RestoreComponentArea(block.get());
+    core.EffectBlt(10, 0, pair, 16, 1);
+    EXPECT_EQ(SurfacePixel(core, 41, 1), formula);
     core.DestroyEngine();
 }
 

@@ -2,6 +2,7 @@
 // (clear, keyed and opaque blits, present) read back from the window's client pixels.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include <Dravik.h>
@@ -66,6 +67,32 @@ TEST_F(EngineCreation, FailsAtBackSurfaceZeroWithALimitOfZero) {
     EXPECT_FALSE(engine.DV_IsBackSurface(0));
     engine.DV_ClearSurface(0);
     engine.DV_Flip(0, 0, 0);
+}
+
+// A sprite or surface table that cannot be had fails the creation; sizes beyond what any
+// allocation could give (a table over 2 GB) are refused without trying.
+TEST_F(EngineCreation, FailsWhenATableCannotBeHad) {
+    struct Case {
+        int32_t maxSprites, maxSurfaces;
+        bool created;
+    };
+    const Case cases[] = {
+        {INT32_MAX, 5, false}, {1 << 25, 5, false}, {10, INT32_MAX, false},
+        {10, 1 << 25, false},  {1 << 16, 5, true},  {0, 5, true},
+    };
+    for (const Case& c : cases) {
+        _ENGINE record{};
+        record.hWnd = window;
+        record.bitsPerPixel = 16;
+        record.screenWidth = 64;
+        record.screenHeight = 48;
+        record.maxSprites = c.maxSprites;
+        record.maxSurfaces = c.maxSurfaces;
+        CDravik engine;
+        EXPECT_EQ(engine.DV_CreateEngine(&record, nullptr), c.created)
+            << c.maxSprites << " sprites, " << c.maxSurfaces << " surfaces";
+        EXPECT_TRUE(engine.DV_IsCreateEngine());
+    }
 }
 
 TEST_F(EngineCreation, SurfaceLimitMessages) {

@@ -2,6 +2,7 @@
 // sprite table, as sequences of calls with their results and the in-use count.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -131,6 +132,14 @@ TEST_F(SurfaceOps, SizesQueriesAndLimits) {
     EXPECT_EQ(container->GetSurfacePitch(0), 0);
     engine.surfaceMemory = 1;
     EXPECT_EQ(container->GetSurfacePitch(0), 8);
+}
+
+TEST_F(SurfaceOps, ASurfaceWhoseByteCountOverflowsIsNotMade) {
+    Make(3, 8, 24);
+    EXPECT_EQ(container->AddBackSurface(INT_MAX, INT_MAX, 0), 0);
+    EXPECT_FALSE(container->IsBackSurface(0));
+    EXPECT_EQ(container->CreateSurface(INT_MAX, INT_MAX, 0, 1), 0);
+    EXPECT_FALSE(container->IsBackSurface(1));
 }
 
 TEST_F(SurfaceOps, SpritesThroughTheRoot) {

@@ -65,7 +65,11 @@ TEST(EffectTables, BanksFollowTheIndexRuleAndTheirBuilders) {
     EXPECT_EQ(block + 524288, &t.B[0][0]);
     EXPECT_EQ(block + 1048576, &t.C[0][0]);
     EXPECT_EQ(block + 1572864, &t.D[0]);
-    EXPECT_EQ(sizeof(EFFECTTABLES), 1589248u * 2);
+    EXPECT_EQ(block + 1589248, &t.D[0] + kEffectEntries);
+    // Built tables are known to hold the formula of their format.
+    EXPECT_EQ(t.formulaA, kFormula555);
+    EXPECT_EQ(t.formulaB, kFormula555);
+    EXPECT_EQ(Tables(true).formulaB, kFormula565);
 }
 
 TEST(EffectTables, BlendPixel565ScalesEachChannel) {
@@ -347,6 +351,33 @@ TEST_F(EffectBlit, TablesOfTheOtherFormatAreReadAsTheyAre) {
     surfaces.DrawEffect(0, 0, &Tables(true), surfaces.GetSurfaceRecord(dest), sprite, 9, 0, 1);
     for (int x = 0; x < 64; ++x)
         EXPECT_EQ(surfaces.Get16(dest, x, 0), Tables(true).B[9][surfaces.Get16(sprite, x, 0) >> 2]);
+}
+
+// Tables filled entry by entry with the builders, not by BuildEffectTables, count as not the
+// formula: a blend entry changed anywhere is what the blits draw, plain and enlarged.
+TEST_F(EffectBlit, TablesFilledByHandAreReadEntryForEntry) {
+    auto tables = std::make_unique<EFFECTTABLES>();
+    for (int level = 0; level < kEffectLevels; ++level)
+        for (int i = 0; i < kEffectEntries; ++i) {
+            tables->A[level][i] = tables->B[level][i] = static_cast<uint16_t>(i * 4);
+            CSurfaceBase::ScalePixelPair(&tables->A[level][i], &tables->B[level][i],
+                                         static_cast<uint8_t>(level), 0);
+        }
+    tables->B[9][0x1234 >> 2] = 0x0001;
+    tables->A[9][0x2468 >> 2] = 0x0100;
+    TestSurfaces surfaces;
+    const int dest = surfaces.Add(16, 1);
+    const int sprite = surfaces.Add(16, 1);
+    SURFACEINFO* const d = surfaces.GetSurfaceRecord(dest);
+    surfaces.Fill16(sprite, 0x1234);
+    surfaces.DrawEffect(0, 0, tables.get(), d, sprite, 9, 0, 1);
+    EXPECT_EQ(surfaces.Row16(dest, 0), std::vector<uint16_t>(16, 0x0001));
+    surfaces.Fill16(dest, 0x2468);
+    surfaces.DrawEffect(0, 0, tables.get(), d, sprite, 9, 0, 0);
+    EXPECT_EQ(surfaces.Row16(dest, 0), std::vector<uint16_t>(16, 0x0101));
+    surfaces.Fill16(dest, 0);
+    surfaces.DrawEffectZoomIn(0, 0, tables.get(), d, sprite, 9, 1.5f, 0, 1);
+    EXPECT_EQ(surfaces.Row16(dest, 0), std::vector<uint16_t>(16, 0x0001));
 }
 
 TEST_F(EffectBlit, EnlargedEffectStepsColumnsAndLeavesGapsForTransparentPixels) {

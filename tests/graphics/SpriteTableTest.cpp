@@ -112,6 +112,23 @@ TEST(SpriteTable, FailedAddsLeaveNoHalfSprite) {
     EXPECT_EQ(bare.AddSprite(2, 2, Pixels(), nullptr, 1), -1);
 }
 
+// A sprite of no pixels still has its blocks and its run-length form; adding again at its
+// index frees both (the leak checker watches) and counts as adding at an empty index.
+TEST(SpriteTable, AddingOverASpriteOfNoPixelsFreesItsForm) {
+    _ENGINE engine = Record(4);
+    CSoftSpriteTable table(&engine);
+    for (const int width : {0, 3}) {
+        int index = 1;
+        ASSERT_EQ(table.AddSprite(width, 0, Pixels(), &index, 1), 1);
+        ASSERT_NE(table.GetEncodedSprite(1), nullptr);
+        EXPECT_EQ(table.GetPixels(1), nullptr);
+        ASSERT_EQ(table.AddSprite(2, 2, Pixels(), &index, 1), 1);
+        EXPECT_NE(table.GetPixels(1), nullptr);
+        table.DeleteSprite(1, 1);
+    }
+    EXPECT_EQ(table.GetSpriteCount(), 2);
+}
+
 TEST(SpriteTable, OtherDepthsStorePixelsWithoutAForm) {
     _ENGINE engine = Record(2, 24);
     CSoftSpriteTable table(&engine);

@@ -2,6 +2,7 @@
 // clears and fills, each checked for what it must not touch as well.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -81,6 +82,20 @@ TEST(SurfaceRecord, FreeAndOutOfTableIndexes) {
     EXPECT_EQ(display.AllocSurface(65536, 65536, 1), 0);
     EXPECT_EQ(display.GetPixels(1), nullptr);
     EXPECT_EQ(display.AllocSurface(-2, 2, 1), 0);
+}
+
+// At 3 bytes a pixel INT_MAX x INT_MAX x 3 leaves the 64-bit range; wrapped, it would come out
+// as a byte size of 3.
+TEST(SurfaceRecord, ByteCountsThatOverflowAreRefused) {
+    for (const uint8_t bits : {24, 16, 8}) {
+        _ENGINE engine = Record(bits);
+        CSoftDisplay display(&engine);
+        for (const int height : {INT_MAX, 1 << 30}) {
+            EXPECT_EQ(display.AllocSurface(INT_MAX, height, 0), 0) << int{bits} << " " << height;
+            EXPECT_EQ(display.GetPixels(0), nullptr);
+            EXPECT_EQ(display.GetSurfaceBufSize(0), 0);
+        }
+    }
 }
 
 TEST(SurfaceRecord, SwapKeepsOriginsAtTheirIndex) {
