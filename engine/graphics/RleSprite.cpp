@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "BlitSpans.h"
 #include "EngineContainer.h"
 #include "PixelFormat.h"
 
@@ -216,7 +217,11 @@ void CRleSprite::BlendSpan(const EFFECTTABLES* tables, int count, uint16_t* dest
 void CRleSprite::DrawBlended(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination,
                              const void* reference, uint8_t level, const SIZE* size,
                              uint8_t topDown, LONG pitch) {
-    if (!tables || !destination || !destination->pixels || !reference || !stream) return;
+    if (!tables || !reference || !stream) return;
+    // The record must hold its rows, and the size drawn into must lie within the record.
+    if (!dvblit::Destination16Holds(destination, topDown, pitch)) return;
+    const int64_t width = size ? size->cx : targetWidth, height = size ? size->cy : targetHeight;
+    if (width > destination->width || height > destination->height) return;
     Draw(x, y, reinterpret_cast<uint16_t*>(destination->pixels), size, topDown, pitch, false,
          BlendRun{tables, level});
 }
