@@ -2,7 +2,9 @@
 // the neutral result when the owner is missing, and never back to the caller itself.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "CoreTestSupport.h"
@@ -129,6 +131,130 @@ TEST_F(Routing, DirectDrawQueriesAskTheDisplayOnlyInDirectDrawMode) {
     engine.record().useDirectDraw = 1;
     EXPECT_TRUE(engine.core.IsRgb565());
     EXPECT_TRUE(engine.core.HasPrimarySurface());
+}
+
+// A component that overrides every slot and notes each call in a log shared by all of them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+class CSlotRecorder : public CEngineObject {
+  public:
+    struct Call {
+        int component, slot;
+        bool operator==(const Call&) const = default;
+    };
+    CSlotRecorder(int index, std::vector<Call>& log) : m_index(index), m_log(log) {}
+
+#define DV_RECORD_SLOT(slot, R, name, params, args, owner) \
+    R name params override {                               \
+        m_log.push_back({m_index, slot});                  \
+        return DvNeutral<R>();                             \
+    }
+    DV_ENGINE_SLOTS(DV_RECORD_SLOT)
+#undef DV_RECORD_SLOT
+
+  private:
+    int m_index;
+    std::vector<Call>& m_log;
+};
+#pragma GCC diagnostic pop
+
+// Calls a slot with every argument value-initialised (0, null, false).
+template <typename R, typename... A>
+void CallWithDefaults(CEngineObject& object, R (CEngineObject::*slot)(A...)) {
+    (object.*slot)(A{}...);
+}
+
+struct SlotCall {
+    int slot;
+    const char* name;
+    void (*call)(CEngineObject&);
+};
+#define DV_SLOT_CALL(slot, R, name, params, args, owner) \
+    {slot, #name, [](CEngineObject& o) { CallWithDefaults(o, &CEngineObject::name); }},
+const SlotCall kSlotCalls[] = {DV_ENGINE_SLOTS(DV_SLOT_CALL)};
+#undef DV_SLOT_CALL
+
+// Who receives each slot called on the engine core, written out from the slot table (not from
+// the code): a component index, the current map view, the display in DirectDraw mode only, or
+// nobody (slots that do nothing, and the root's own work that reaches no stand-in).
+constexpr int kNobody = -1, kCurrentMap = -2, kDisplayInDirectDraw = -3;
+struct OwnerRange {
+    int first, last, owner;
+};
+// clang-format off
+const OwnerRange kOwners[] = {
+    {1, 10, kNobody},
+    {11, 11, kDisplay},      // the root checks the surface limit, then the display
+    {12, 13, kSpriteTable},  // 12: the root hands the display's device state over first
+    {14, 17, kFrameControl},
+    {18, 36, kCurrentMap},
+    {37, 42, kDataTable},
+    {43, 56, kMotionPatterns},
+    {57, 64, kNameTables},
+    {65, 67, kSpriteTable},
+    {68, 69, kDisplayInDirectDraw},
+    {70, 70, kDisplay},
+    {71, 71, kNobody},       // the root fills the sprite table's record
+    {72, 72, kDisplay},
+    {73, 75, kNobody},       // the root's blits through the sprite table's records
+    {76, 76, kDisplay},
+};
+// clang-format on
+
+int OwnerOf(int slot) {
+    for (const OwnerRange& range : kOwners)
+        if (slot >= range.first && slot <= range.last) return range.owner;
+    return kNobody;
+}
+
+// Every one of the 76 slots, called on the engine core, reaches its owner and no other
+// component: stand-ins fill every component index a route could name.
+TEST(SlotOwners, EverySlotReachesItsOwnerOnly) {
+    ASSERT_EQ(std::size(kSlotCalls), 76u);
+    for (const uint8_t directDraw : {0, 1}) {
+        _ENGINE record{};
+        record.maxSurfaces = 5;
+        record.currentMap = 3;
+        record.useDirectDraw = directDraw;
+        CEngineContainer container(&record);
+        CEngineObject core;
+        core.SetEngine(&record, &container);
+        std::vector<CSlotRecorder::Call> log;
+        std::vector<std::unique_ptr<CSlotRecorder>> standIns;
+        CEngineObject** const components = container.GetComponentTable()->components;
+        for (const int index :
+             {0, 1, 2, 3, 4, 5, 6, 9, 15, 16, 17, int{kFirstActor}, int{kFrameControl}}) {
+            standIns.push_back(std::make_unique<CSlotRecorder>(index, log));
+            components[index] = standIns.back().get();
+        }
+        for (int i = 0; i < 76; ++i) {
+            const SlotCall& call = kSlotCalls[i];
+            ASSERT_EQ(call.slot, i + 1) << "slot order";
+            log.clear();
+            call.call(core);
+            std::vector<CSlotRecorder::Call> expected;
+            switch (const int owner = OwnerOf(call.slot)) {
+                case kNobody:
+                    break;
+                case kCurrentMap:
+                    expected = {{kFirstMapView + 3, call.slot}};
+                    break;
+                case kDisplayInDirectDraw:
+                    if (directDraw) expected = {{kDisplay, call.slot}};
+                    break;
+                default:
+                    expected = {{owner, call.slot}};
+            }
+            if (call.slot == 12) expected = {{kDisplay, 2}, {kSpriteTable, 4}, {kSpriteTable, 12}};
+            EXPECT_EQ(log, expected) << "slot " << call.slot << " " << call.name
+                                     << (directDraw ? " in DirectDraw mode" : "");
+        }
+        for (int index = 0; index < kComponentCount; ++index) components[index] = nullptr;
+    }
+}
+
+void PrintTo(const CSlotRecorder::Call& call, std::ostream* out) {
+    *out << "component " << call.component << " slot " << call.slot;
 }
 
 TEST_F(Routing, MapOperationsFollowTheCurrentMapByte) {
