@@ -2,6 +2,7 @@
 // compared with frames drawn directly through the engine.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -78,6 +79,49 @@ class ReferenceEngine {
     CDravik m_engine;
 };
 
+// Turns the host's loop may run past the end of its script before the test ends it.
+constexpr int kTurnsPastTheScript = 500;
+
+// Runs the host through WinMain on the script queued so far. Behind the script comes a tail
+// that the loop eats one turn at a time only while it keeps running with nothing posted (a
+// close that did not end it, say): a host that does not end fails in seconds instead of
+// spinning until the suite's timeout. The tail is dropped when WinMain returns.
+int RunHost() {
+    for (int i = 0; i < kTurnsPastTheScript; ++i) DvTestQueueIdle();
+    DvTestQueueCallback([] {
+        std::fprintf(stderr, "the host ran %d turns past the end of its script\n",
+                     kTurnsPastTheScript);
+        std::fflush(stderr);
+        std::_Exit(3);
+    });
+    const int result = WinMain(DvProgramInstance(), nullptr, nullptr, SW_SHOWDEFAULT);
+    DvTestClearScript();
+    return result;
+}
+
+// The program's state is zero when it starts, so the first frame is drawn at level 0 and each
+// present is one frame: run in a process of its own, since the other tests change that state.
+[[noreturn]] void RunFirstFramesAndExit() {
+    const bool zeroAtStart = g_level == 0 && g_ready == 0 && g_engine == nullptr;
+    int level = -1;
+    uint64_t presents = 0;
+    DvTestQueueMouse(WM_MOUSEMOVE, 10, 10);
+    DvTestQueueCallback([&] {
+        level = g_level;
+        presents = dvtest::PresentCount();
+    });
+    DvTestQueueClose();
+    RunHost();
+    std::fprintf(stderr, "zero at start %d, level %d after %d presents\n", zeroAtStart, level,
+                 static_cast<int>(presents));
+    std::_Exit(zeroAtStart && presents > 0 && level == static_cast<int>(presents % 32) ? 0 : 1);
+}
+
+TEST(HostStart, TheFirstFrameIsDrawnAtLevel0) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a copy of this one
+    EXPECT_EXIT(RunFirstFramesAndExit(), ::testing::ExitedWithCode(0), "");
+}
+
 // Runs each test in a fresh folder of its own, with the host's state as at program start.
 class HostTest : public ::testing::Test {
   protected:
@@ -113,8 +157,6 @@ class HostTest : public ::testing::Test {
     }
 
     static HWND MainWindow() { return g_engine ? g_engine->DV_EngGethWnd() : nullptr; }
-
-    static int RunHost() { return WinMain(DvProgramInstance(), nullptr, nullptr, SW_SHOWDEFAULT); }
 
     // The client pixels of the main window at each capture, and the host's level then.
     struct Captures {
