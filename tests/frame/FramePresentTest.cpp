@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -172,28 +173,55 @@ class CBackBufferDisplay : public CSurfaceBase {
     MemoryDC& m_backBuffer;
 };
 
-TEST(StatusLine, DirectDrawModeWritesThePreviousLineOnTheBackBufferBeforePresenting) {
+// A small engine in DirectDraw mode whose display is the stand-in above, frames switched on.
+struct DirectDrawFrames {
+    DirectDrawFrames() {
+        CEngineObject*& entry = engine.core().GetComponents()->components[kDisplay];
+        delete entry;
+        entry = display;
+        engine.record().useDirectDraw = 1;
+        engine.core().SetUpdateFrame(true);
+    }
+    ~DirectDrawFrames() { engine.record().useDirectDraw = 0; }
+    void Frame(POINT scroll) {
+        engine.view().scroll = scroll;
+        engine.core().GameProc(engine.window(), WM_MOUSEMOVE, 0, 0);
+    }
+
     TestClock clock;
-    FrameEngine engine(SmallRecord(false, false));
-    MemoryDC backBuffer(64, 32);
-    auto* const display = new CBackBufferDisplay(backBuffer);  // owned by the container
-    CEngineObject*& entry = engine.core().GetComponents()->components[kDisplay];
-    delete entry;
-    entry = display;
-    engine.record().useDirectDraw = 1;
-    engine.core().SetUpdateFrame(true);
+    FrameEngine engine{SmallRecord(false, false)};
+    MemoryDC backBuffer{64, 32};
+    CBackBufferDisplay* display = new CBackBufferDisplay(backBuffer);  // owned by the container
+};
 
-    engine.view().scroll = POINT{1, 2};
-    engine.core().GameProc(engine.window(), WM_MOUSEMOVE, 0, 0);
-    std::memset(backBuffer.bits, 0, 64 * 32 * 4);
-    engine.view().scroll = POINT{3, 4};
-    engine.core().GameProc(engine.window(), WM_MOUSEMOVE, 0, 0);
+TEST(StatusLine, DirectDrawModeWritesThePreviousLineOnTheBackBufferBeforePresenting) {
+    DirectDrawFrames frames;
+    frames.Frame(POINT{1, 2});
+    std::memset(frames.backBuffer.bits, 0, 64 * 32 * 4);
+    frames.Frame(POINT{3, 4});
 
-    ASSERT_EQ(display->presented.size(), 2u);
-    EXPECT_EQ(display->presented[1], TextOnFreshDC("80, 1, 2", 64, 32));
-    EXPECT_EQ(display->released, 2);
+    ASSERT_EQ(frames.display->presented.size(), 2u);
+    EXPECT_EQ(frames.display->presented[1], TextOnFreshDC("80, 1, 2", 64, 32));
+    EXPECT_EQ(frames.display->released, 2);
     EXPECT_STREQ(CFrameControl::GetStatusLine(), "80, 3, 4");
-    engine.record().useDirectDraw = 0;
+}
+
+// The line is empty when the library is loaded, so the first frame in DirectDraw mode writes
+// nothing on the back buffer: run in a process of its own, as every frame changes the line.
+[[noreturn]] void RunFirstDirectDrawFrameAndExit() {
+    bool blank = false;
+    {
+        DirectDrawFrames frames;
+        frames.Frame(POINT{1, 2});
+        blank = frames.display->presented.size() == 1 &&
+                frames.display->presented[0] == std::vector<uint32_t>(64 * 32, 0);
+    }
+    std::_Exit(blank ? 0 : 1);
+}
+
+TEST(StatusLine, TheFirstDirectDrawFrameWritesAnEmptyLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a copy of this one
+    EXPECT_EXIT(RunFirstDirectDrawFrameAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
