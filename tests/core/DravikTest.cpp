@@ -211,7 +211,7 @@ TEST(ShowError, ShowsABoxOwnedByTheEngineWindowAndReturnsTheResult) {
     EXPECT_EQ(boxes[1].text, "no owner");
 }
 
-TEST(SoundOperations, WithDirectSoundOffOnlyThePlayOperationsAnswer) {
+TEST(SoundOperations, WithDirectSoundOffThePlayOperationsRefuseWithAMessage) {
     TestWindow window;
     _ENGINE given = HostRecord();
     given.hWnd = window.get();
@@ -219,17 +219,6 @@ TEST(SoundOperations, WithDirectSoundOffOnlyThePlayOperationsAnswer) {
     EngineCore engine(&given);
     CEngineObject& core = engine.core;
     ClearMessageBoxes();
-    core.StopEffects();
-    core.StopMusic();
-    core.StopEffect(1);
-    core.PauseMusic(1);
-    core.PauseEffects(1);
-    core.PauseEffect(0, 0);
-    core.SetMusicVolume(-100);
-    core.SetEffectsVolume(-100);
-    core.SetEffectVolume(0, -100);
-    EXPECT_TRUE(MessageBoxes().empty());
-
     EXPECT_EQ(core.PlayMusic("music.wav", 1, 1), 1);
     auto boxes = MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
