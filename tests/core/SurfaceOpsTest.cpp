@@ -165,6 +165,13 @@ TEST_F(SurfaceOps, SpritesThroughTheRoot) {
     ASSERT_EQ(container->AddSprite(3, 2, bytes, nullptr, 1), 1);
     EXPECT_NE(container->GetSpriteBuffer(3), nullptr);
     EXPECT_EQ(container->GetCurrentSprite(), 4);
+    // The sprite pitch is the sprite table's pitch (0 in software mode) unless the pitch flag
+    // asks for the sprite's width.
+    engine.surfaceMemory = 0;
+    EXPECT_EQ(container->GetSpritePitch(3), 0);
+    engine.surfaceMemory = 1;
+    EXPECT_EQ(container->GetSpritePitch(3), 3);
+    EXPECT_EQ(container->GetSpritePitch(5), 0);  // no sprite there
 }
 
 TEST_F(SurfaceOps, BlitsDrawFromTheRunLengthForm) {

@@ -58,6 +58,12 @@ TEST(EffectTables, BanksFollowTheIndexRuleAndTheirBuilders) {
     EXPECT_EQ(CSurfaceBase::ScaleByLevel(&t, 0x7FFF, 40), 0);
     EXPECT_EQ(t.D[0x7FFF >> 2], 0x7FFF);
     EXPECT_EQ(t.D[0], 0x0000);
+    // 5-6-5 grey: green's 8-bit value is ((green x 32) / 65) x 8 + 7, so green 2 counts as 0
+    // and green 63 as 255; the grey is packed as 5-6-5.
+    const uint16_t* const grey565 = Tables(true).D;
+    EXPECT_EQ(grey565[0x0040 >> 2], 0x0020);  // luma 7
+    EXPECT_EQ(grey565[0x07E0 >> 2], 0x9CD3);  // luma (30 x 7 + 59 x 255 + 11 x 7) / 100 = 153
+    EXPECT_EQ(grey565[0xFFFF >> 2], 0xFFFF);
     EXPECT_EQ(t.C[1][0], 0x0421);
     EXPECT_EQ(Tables(true).C[1][0], 0x0841);
     // The block is laid out bank after bank, level after level.
@@ -111,12 +117,15 @@ TEST_F(EffectBlit, EveryKindChangesTheDrawnPixel) {
         {"fade at 16", 1, 16, false, 0x1234, 0x7FFF, 0x3DEE},
         {"brighten", 2, 5, false, 0x1234, 0x0000, 0x14A5},
         {"red raised", 3, 31, false, 0, 0x0000, 0x7C00},
+        {"red raised, 5-6-5 step 2048", 3, 1, true, 0, 0x0000, 0x0800},
+        {"red raised, 5-6-5 held at 31", 3, 20, true, 0, 0x8123, 0xF923},
         {"green raised, 5-6-5 step 65", 4, 1, true, 0, 0x0000, 0x0041},
         {"green raised, 5-5-5", 4, 1, false, 0, 0x0000, 0x0020},
         {"blue raised to 31 keeps red and green", 5, 31, false, 0, 0x1234, 0x123F},
         {"blend with the brighten table of level 15", 6, 31, false, 0x4321, 0x1234, kind6},
         {"grey of white", 7, 9, false, 0, 0x7FFF, 0x7FFF},
         {"grey of black", 7, 9, false, 0x1111, 0x0000, 0x0000},
+        {"grey of 5-6-5 green", 7, 9, true, 0, 0x07E0, 0x9CD3},
         {"kind 8 draws nothing", 8, 9, false, 0x1111, 0x7FFF, 0x1111},
         {"kind 255 draws nothing", 255, 9, false, 0x1111, 0x7FFF, 0x1111},
     };

@@ -196,6 +196,29 @@ TEST(DrawThickLine, StepsStampsOfThePenSize) {
     EXPECT_TRUE(t.GuardsIntact());
 }
 
+// A rising line starts g x n rows below its first point also without a pattern (the pattern
+// size still counts), at 16 bits as at 24.
+TEST(DrawThickLine, ARisingLineStartsAPatternHeightLower) {
+    struct Case {
+        uint8_t bits;
+        int patternSize;
+        int firstRow;  // of the first stamp, from (x1 + 1, y1 + 1)
+    };
+    for (const Case c : {Case{16, 3, 17}, Case{24, 3, 17}, Case{16, 0, 11}}) {
+        TestSurfaces t(c.bits);
+        const int record = t.Add(8, 20);
+        // From (0, 10) up to (0, 4) with n = 2: dy = -3, four stamps two rows apart upwards.
+        t.DrawThickLine(RECT{0, 10, 0, 4}, kWhite, 2, record, nullptr, c.patternSize, 0, 0);
+        const Pixels expected = Where(8, 20, [&](int x, int y) {
+            return (x == 1 || x == 2) && y <= c.firstRow && y >= c.firstRow - 6 &&
+                   (c.firstRow - y) % 2 == 0;
+        });
+        EXPECT_EQ(c.bits == 16 ? Coloured16(t, record) : Coloured24(t, record), expected)
+            << int{c.bits} << " bits, pattern size " << c.patternSize;
+        EXPECT_TRUE(t.GuardsIntact());
+    }
+}
+
 TEST(DrawThickLine, PatternStampsAreDrawnDownwardsOrUpwardsFromTheirPoint) {
     const uint8_t pattern[4] = {1, 0, 0, 1};
     TestSurfaces t(24);
@@ -235,6 +258,13 @@ TEST(DrawThickLine, ShadedStampsRaisePixelsByTheLevelStep) {
     const int unchanged = t.Add(4, 4);
     t.DrawThickLine(RECT{0, 0, 0, 0}, grey, 1, unchanged, pattern, 2, 1, 0);  // no levels
     EXPECT_TRUE(Coloured24(t, unchanged).empty());
+    // A byte that reaches its maximum exactly keeps it: green 1 with a step of 0 stays 1 (only
+    // a byte above the maximum becomes step x levels, here 0).
+    const uint8_t blueish[3] = {0x00, 0x01, 0x40};
+    const int full = t.Add(4, 4);
+    t.Set24(full, 1, 1, 0x000120);  // green 1, blue 0x20: a multiple of the step 0x000020
+    t.DrawThickLine(RECT{0, 0, 0, 0}, blueish, 1, full, pattern, 2, 1, 2);
+    EXPECT_EQ(t.Get24(full, 1, 1), 0x000140u);
     EXPECT_TRUE(t.GuardsIntact());
 }
 

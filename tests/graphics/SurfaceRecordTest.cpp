@@ -106,9 +106,15 @@ TEST(SurfaceRecord, SwapKeepsOriginsAtTheirIndex) {
     display.SetSurfacePos(5, 6, 0);
     display.SetSurfacePos(7, 8, 1);
     uint8_t* const first = display.GetPixels(0);
+    const BITMAPINFO* const firstHeader = display.GetSurfaceHeader(0);
     display.SwapSurfaces(0, 1);
+    // Everything but the origin moves: size, byte size, blocks and header.
     EXPECT_EQ(display.GetSurfaceWidth(0), 4);
+    EXPECT_EQ(display.GetSurfaceBufSize(0), 16);
+    EXPECT_EQ(display.GetSurfaceBufSize(1), 8);
     EXPECT_EQ(display.GetPixels(1), first);
+    EXPECT_EQ(display.GetSurfaceHeader(1), firstHeader);
+    EXPECT_EQ(GlobalSize(display.GetSurfaceRecord(1)->pixelBlock), 8u);
     EXPECT_EQ(display.GetSurfaceRecord(0)->x, 5);
     EXPECT_EQ(display.GetSurfaceRecord(1)->y, 8);
 }
