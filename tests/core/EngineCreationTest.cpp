@@ -7,6 +7,7 @@
 
 #include <Dravik.h>
 
+#include "HostRecord.h"
 #include "PlatformTesting.h"
 
 namespace {
@@ -81,11 +82,8 @@ TEST_F(EngineCreation, FailsWhenATableCannotBeHad) {
         {10, 1 << 25, false},  {1 << 16, 5, true},  {0, 5, true},
     };
     for (const Case& c : cases) {
-        _ENGINE record{};
+        _ENGINE record = fixtures::HostRecord();
         record.hWnd = window;
-        record.bitsPerPixel = 16;
-        record.screenWidth = 64;
-        record.screenHeight = 48;
         record.maxSprites = c.maxSprites;
         record.maxSurfaces = c.maxSurfaces;
         CDravik engine;
