@@ -3,6 +3,7 @@
 // row, pitch x (height - 1) pixels in, ends inside that memory.
 #include <climits>
 #include <functional>
+#include <memory>
 
 #include "EngineContainer.h"
 #include "SoftSpriteTable.h"
@@ -21,7 +22,6 @@ struct PitchedBlit {
         table.AddSprite(2, 2, reinterpret_cast<uint8_t*>(pixels.data()), nullptr, 1);
         sprite = surfaces.Add(2, 2);
         surfaces.Fill16(sprite, kOpaque);
-        CSurfaceBase::BuildEffectTables(tables.get(), 0);
     }
     SURFACEINFO* Destination(int pixels) {
         SURFACEINFO* const d = surfaces.GetSurfaceRecord(surfaces.Add(pixels, 1));
@@ -41,7 +41,17 @@ struct PitchedBlit {
     _ENGINE sprites = OneSprite();
     CSoftSpriteTable table{&sprites};
     int sprite = 0;
-    std::unique_ptr<EFFECTTABLES> tables = std::make_unique<EFFECTTABLES>();
+    const EFFECTTABLES* tables = Tables();
+
+  private:
+    static const EFFECTTABLES* Tables() {  // built once for every case
+        static const std::unique_ptr<EFFECTTABLES> built = [] {
+            auto tables = std::make_unique<EFFECTTABLES>();
+            CSurfaceBase::BuildEffectTables(tables.get(), 0);
+            return tables;
+        }();
+        return built.get();
+    }
 };
 
 using Blit = std::function<void(PitchedBlit&, SURFACEINFO*, LONG pitch)>;
@@ -51,13 +61,11 @@ TEST(TopDownPitch, RowsMustEndInsideTheRecordsMemory) {
         const char* name;
         Blit draw;
     } blits[] = {
-        {"effect",
-         [](PitchedBlit& t, SURFACEINFO* d, LONG p) {
-             t.surfaces.DrawEffect(2, 1, t.tables.get(), d, t.sprite, 0, p, 3);
-         }},
+        {"effect", [](PitchedBlit& t, SURFACEINFO* d,
+                      LONG p) { t.surfaces.DrawEffect(2, 1, t.tables, d, t.sprite, 0, p, 3); }},
         {"effect enlarged",
          [](PitchedBlit& t, SURFACEINFO* d, LONG p) {
-             t.surfaces.DrawEffectZoomIn(2, 1, t.tables.get(), d, t.sprite, 0, 1.0f, p, 3);
+             t.surfaces.DrawEffectZoomIn(2, 1, t.tables, d, t.sprite, 0, 1.0f, p, 3);
          }},
         {"zoom in",
          [](PitchedBlit& t, SURFACEINFO* d, LONG p) {
