@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "win32/Settings.h"
+#include "win32/kernel/Settings.h"
 
 namespace dvplatform {
 namespace {

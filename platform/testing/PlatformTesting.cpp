@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "win32/DeviceContext.h"
-#include "win32/Input.h"
-#include "win32/MessageBox.h"
-#include "win32/MessageQueue.h"
-#include "win32/Settings.h"
-#include "win32/WindowTable.h"
+#include "win32/gdi/DeviceContext.h"
+#include "win32/user/Input.h"
+#include "win32/user/MessageBox.h"
+#include "win32/user/MessageQueue.h"
+#include "win32/kernel/Settings.h"
+#include "win32/user/WindowTable.h"
 
 namespace dvtest {
 

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "testing/PlatformTesting.h"
-#include "win32/Dialogs.h"
-#include "win32/Input.h"
-#include "win32/Menus.h"
-#include "win32/Settings.h"
-#include "win32/WindowTable.h"
+#include "win32/user/Dialogs.h"
+#include "win32/user/Input.h"
+#include "win32/user/Menus.h"
+#include "win32/kernel/Settings.h"
+#include "win32/user/WindowTable.h"
 
 namespace {
 

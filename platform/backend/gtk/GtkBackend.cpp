@@ -16,11 +16,11 @@
 
 #include "backend/Backend.h"
 #include "backend/gtk/GtkKeys.h"
-#include "win32/Dialogs.h"
-#include "win32/Input.h"
-#include "win32/Menus.h"
-#include "win32/Resources.h"
-#include "win32/WindowTable.h"
+#include "win32/user/Dialogs.h"
+#include "win32/user/Input.h"
+#include "win32/user/Menus.h"
+#include "win32/user/Resources.h"
+#include "win32/user/WindowTable.h"
 
 namespace dvplatform::gtk {
 

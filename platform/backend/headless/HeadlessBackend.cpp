@@ -6,8 +6,8 @@
 #include <string>
 
 #include "backend/Backend.h"
-#include "win32/Clock.h"
-#include "win32/WindowTable.h"
+#include "win32/kernel/Clock.h"
+#include "win32/user/WindowTable.h"
 
 namespace dvplatform {
 

@@ -1,14 +1,14 @@
 // Native input turned into messages, and the keyboard state that GetKeyState reports.
-#include "win32/Input.h"
+#include "win32/user/Input.h"
 
 #include <array>
 #include <deque>
 #include <mutex>
 #include <vector>
 
-#include "win32/Menus.h"
-#include "win32/MessageQueue.h"
-#include "win32/WindowTable.h"
+#include "win32/user/Menus.h"
+#include "win32/user/MessageQueue.h"
+#include "win32/user/WindowTable.h"
 
 namespace dvplatform {
 namespace {

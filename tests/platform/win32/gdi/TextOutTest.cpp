@@ -10,8 +10,8 @@
 #include <windows.h>
 
 #include "PlatformTesting.h"
-#include "win32/DeviceContext.h"
-#include "win32/Text.h"
+#include "win32/gdi/DeviceContext.h"
+#include "win32/gdi/Text.h"
 
 namespace {
 

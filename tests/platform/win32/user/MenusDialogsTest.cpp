@@ -9,7 +9,7 @@
 
 #include "PlatformTesting.h"
 #include "ScriptedInput.h"
-#include "win32/Input.h"
+#include "win32/user/Input.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // DRAVIK_ settings of unattended runs and the quit-after counters.
-#include "win32/Settings.h"
+#include "win32/kernel/Settings.h"
 
 #include <windows.h>
 
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "win32/Clock.h"
-#include "win32/WindowTable.h"
+#include "win32/kernel/Clock.h"
+#include "win32/user/WindowTable.h"
 
 namespace dvplatform {
 namespace {

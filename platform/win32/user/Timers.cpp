@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "win32/Clock.h"
-#include "win32/Handles.h"
-#include "win32/MessageQueue.h"
-#include "win32/WindowTable.h"
+#include "win32/kernel/Clock.h"
+#include "win32/kernel/Handles.h"
+#include "win32/user/MessageQueue.h"
+#include "win32/user/WindowTable.h"
 
 namespace dvplatform {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "backend/Backend.h"
 #include "testing/PlatformTesting.h"
-#include "win32/MessageBox.h"
-#include "win32/ModalLoop.h"
-#include "win32/WindowTable.h"
+#include "win32/user/MessageBox.h"
+#include "win32/user/ModalLoop.h"
+#include "win32/user/WindowTable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/win32/Text.h"
+#include "win32/gdi/Text.h"
 
 namespace {
 

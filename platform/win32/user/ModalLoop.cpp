@@ -1,6 +1,6 @@
-#include "win32/ModalLoop.h"
+#include "win32/user/ModalLoop.h"
 
-#include "win32/MessageQueue.h"
+#include "win32/user/MessageQueue.h"
 
 namespace dvplatform {
 

@@ -1,13 +1,13 @@
 // The device-context table and the notes that show a window's drawn pixels.
-#include "win32/DeviceContext.h"
+#include "win32/gdi/DeviceContext.h"
 
 #include <map>
 #include <memory>
 
-#include "win32/Clock.h"
-#include "win32/Handles.h"
-#include "win32/Settings.h"
-#include "win32/WindowTable.h"
+#include "win32/kernel/Clock.h"
+#include "win32/kernel/Handles.h"
+#include "win32/kernel/Settings.h"
+#include "win32/user/WindowTable.h"
 
 namespace dvplatform {
 namespace {

@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "win32/gdi/Text.h"
 
 #include <algorithm>
 #include <memory>

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "backend/Backend.h"
-#include "win32/Handles.h"
-#include "win32/Menus.h"
-#include "win32/MessageQueue.h"
-#include "win32/Settings.h"
-#include "win32/WindowTable.h"
+#include "win32/kernel/Handles.h"
+#include "win32/user/Menus.h"
+#include "win32/user/MessageQueue.h"
+#include "win32/kernel/Settings.h"
+#include "win32/user/WindowTable.h"
 
 namespace dvplatform {
 namespace {

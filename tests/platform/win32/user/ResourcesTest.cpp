@@ -6,8 +6,8 @@
 
 #include <dravik_resources.h>
 
-#include "win32/Menus.h"
-#include "win32/Resources.h"
+#include "win32/user/Menus.h"
+#include "win32/user/Resources.h"
 
 namespace {
 

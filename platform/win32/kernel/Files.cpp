@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "win32/Handles.h"
-#include "win32/Paths.h"
+#include "win32/kernel/Handles.h"
+#include "win32/kernel/Paths.h"
 
 namespace dvplatform {
 namespace {

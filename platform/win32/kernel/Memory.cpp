@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "testing/PlatformTesting.h"
-#include "win32/Handles.h"
+#include "win32/kernel/Handles.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Process-wide handle values.
-#include "win32/Handles.h"
+#include "win32/kernel/Handles.h"
 
 #include <atomic>
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "GdiObjects.h"
+#include "win32/gdi/Gdi.h"
 
 using namespace dv::gdi;
 

@@ -1,7 +1,7 @@
 // Modal dialog boxes from registered dialog templates: DialogBoxParamA runs the modal loop
 // (ModalLoop.h), which keeps dispatching the thread's messages to every window and sends
 // WM_ENTERIDLE to the owner whenever the queue runs empty, as the original platform does.
-#include "win32/Dialogs.h"
+#include "win32/user/Dialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,9 +15,9 @@
 #include <dravik_resources.h>
 
 #include "backend/Backend.h"
-#include "win32/ModalLoop.h"
-#include "win32/Resources.h"
-#include "win32/WindowTable.h"
+#include "win32/user/ModalLoop.h"
+#include "win32/user/Resources.h"
+#include "win32/user/WindowTable.h"
 
 namespace dravik {
 namespace {

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "GdiObjects.h"
-#include "win32/DeviceContext.h"
+#include "win32/gdi/Gdi.h"
+#include "win32/gdi/DeviceContext.h"
 
 namespace dv::gdi {
 namespace {

@@ -1,8 +1,8 @@
 // TextOutA: text drawn with the DC's text state into the pixels the DC resolves to.
 #include <windows.h>
 
-#include "win32/DeviceContext.h"
-#include "win32/Text.h"
+#include "win32/gdi/DeviceContext.h"
+#include "win32/gdi/Text.h"
 
 namespace {
 

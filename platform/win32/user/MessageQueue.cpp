@@ -1,6 +1,6 @@
 // The thread's message queue: PeekMessageA, GetMessageA and their helpers, posting, sending,
 // dispatching, translating keys, and DefWindowProcA.
-#include "win32/MessageQueue.h"
+#include "win32/user/MessageQueue.h"
 
 #include <cstdio>
 #include <deque>
@@ -8,10 +8,10 @@
 
 #include "backend/Backend.h"
 #include "testing/ScriptedInput.h"
-#include "win32/Clock.h"
-#include "win32/Input.h"
-#include "win32/Settings.h"
-#include "win32/WindowTable.h"
+#include "win32/kernel/Clock.h"
+#include "win32/user/Input.h"
+#include "win32/kernel/Settings.h"
+#include "win32/user/WindowTable.h"
 #include "testing/PlatformTesting.h"
 
 namespace dvplatform {

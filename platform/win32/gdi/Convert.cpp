@@ -2,7 +2,7 @@
 // format choice is made once per call, outside the rows.
 #include <cstring>
 
-#include "GdiObjects.h"
+#include "win32/gdi/Gdi.h"
 
 // The converters are the present's whole cost: let the compiler vectorise them.
 #if defined(__GNUC__) && !defined(__clang__)

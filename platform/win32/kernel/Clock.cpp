@@ -1,7 +1,7 @@
 // GetTickCount and Sleep over the layer's clock.
-#include "win32/Clock.h"
+#include "win32/kernel/Clock.h"
 
-#include "win32/Settings.h"
+#include "win32/kernel/Settings.h"
 
 #include <windows.h>
 

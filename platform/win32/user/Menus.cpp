@@ -1,13 +1,13 @@
 // Menus: HMENU objects loaded from menu resources, menu bars of windows, and choosing an item.
-#include "win32/Menus.h"
+#include "win32/user/Menus.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
 #include "backend/Backend.h"
-#include "win32/Resources.h"
-#include "win32/WindowTable.h"
+#include "win32/user/Resources.h"
+#include "win32/user/WindowTable.h"
 
 namespace dravik {
 namespace {

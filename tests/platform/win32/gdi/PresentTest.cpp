@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "PlatformFixture.h"
-#include "win32/Settings.h"
+#include "win32/kernel/Settings.h"
 
 namespace {
 

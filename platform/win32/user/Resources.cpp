@@ -1,6 +1,6 @@
 // The resources that programs register (strings, menus, icons, dialog templates) and the
 // user32 calls that load them.
-#include "win32/Resources.h"
+#include "win32/user/Resources.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // window DCs of GetDC/ReleaseDC. An update region is kept as its bounding rectangle.
 #include <windows.h>
 
-#include "win32/DeviceContext.h"
-#include "win32/WindowTable.h"
+#include "win32/gdi/DeviceContext.h"
+#include "win32/user/WindowTable.h"
 
 namespace {
 
