@@ -7,10 +7,6 @@
 
 namespace {
 
-CSurfaceBase* SurfaceComponent(const CEngineObject& root, int index) {
-    return dynamic_cast<CSurfaceBase*>(root.RouteTarget(index));
-}
-
 // What an effect blit draws with: the sprite table, the destination record of surface pair[0]
 // and its pitch, and the container's tables. False when a part is missing or the level is
 // above 31.
@@ -22,11 +18,12 @@ struct EffectTarget {
 };
 
 bool FindEffectTarget(CEngineObject& root, const int* pair, uint8_t level, EffectTarget* out) {
-    CSurfaceBase* const display = SurfaceComponent(root, kDisplay);
-    CSurfaceBase* const sprites = SurfaceComponent(root, kSpriteTable);
-    COMPONENTTABLE* const components = root.GetComponents();
-    if (!pair || !display || !sprites || !components || level >= kEffectLevels) return false;
-    *out = EffectTarget{sprites, display->GetSurfaceRecord(pair[0]), &components->effects,
+    const CEngineContainer* const container = root.GetContainer();
+    if (!pair || !container || level >= kEffectLevels) return false;
+    CSurfaceBase* const display = container->GetDisplay();
+    CSurfaceBase* const sprites = container->GetSpriteTable();
+    if (!display || !sprites) return false;
+    *out = EffectTarget{sprites, display->GetSurfaceRecord(pair[0]), container->GetEffectTables(),
                         root.GetSurfacePitch(pair[0])};
     return true;
 }
@@ -48,8 +45,8 @@ void CEngineObject::EffectBltZoomIn(int x, int y, const int* pair, uint8_t level
 }
 
 bool CEngineObject::BltZoomIn(int x, int y, RECT* source, float factor, int sprite, int surface) {
-    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
-    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
+    CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr;
     if (!display || !sprites) return false;
     const SURFACEINFO* const record = sprites->GetSurfaceRecord(sprite);
     if (!record) return false;
@@ -59,8 +56,8 @@ bool CEngineObject::BltZoomIn(int x, int y, RECT* source, float factor, int spri
 }
 
 bool CEngineObject::BltZoomOut(int x, int y, uint8_t factor, int sprite, int surface) {
-    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
-    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
+    CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr;
     if (!display || !sprites) return false;
     const SURFACEINFO* const record = sprites->GetSurfaceRecord(sprite);
     if (!record) return false;
@@ -72,7 +69,7 @@ bool CEngineObject::BltZoomOut(int x, int y, uint8_t factor, int sprite, int sur
 // Surface e keeps its own size (and so its blocks stay large enough): at 24 bits per pixel it
 // is first shrunk in place, then surface d is drawn shrunk onto it, clipped to e.
 bool CEngineObject::BltZoomOutSurface(int x, int y, uint8_t factor, int surfaceD, int surfaceE) {
-    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
     if (!display) return false;
     SURFACEINFO* const target = display->GetSurfaceRecord(surfaceE);
     const SURFACEINFO* const shrunk = display->GetSurfaceRecord(surfaceD);
@@ -85,8 +82,8 @@ bool CEngineObject::BltZoomOutSurface(int x, int y, uint8_t factor, int surfaceD
 // The surface's top-left corner goes into the sprite at the records' bytes per pixel; false
 // when nothing could be copied.
 bool CEngineObject::CopySurfaceToSprite(int sprite, int surface) {
-    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
-    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
+    CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr;
     if (!display || !sprites || !m_engine) return false;
     const SURFACEINFO* const spriteRecord = sprites->GetSurfaceRecord(sprite);
     const SURFACEINFO* const surfaceRecord = display->GetSurfaceRecord(surface);
@@ -99,8 +96,8 @@ bool CEngineObject::CopySurfaceToSprite(int sprite, int surface) {
 }
 
 LONG CEngineObject::BltUnimplemented(int x, int y, DWORD value, int sprite, int surface) {
-    CSurfaceBase* const display = SurfaceComponent(*this, kDisplay);
-    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
+    CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr;
     if (display && sprites) {
         const SURFACEINFO* const record = sprites->GetSurfaceRecord(sprite);
         const BLITRECT placement{x, y, record ? record->width : 0, record ? record->height : 0};
@@ -112,7 +109,7 @@ LONG CEngineObject::BltUnimplemented(int x, int y, DWORD value, int sprite, int 
 
 // Fills the sprite's pixel record; its run-length form stays as it was encoded.
 void CEngineObject::FillSprite(DWORD colour, int index) {
-    CSurfaceBase* const sprites = SurfaceComponent(*this, kSpriteTable);
+    CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr;
     if (!sprites || !m_engine) return;
     const SURFACEINFO* const record = sprites->GetSurfaceRecord(index);
     if (!dvblit::HoldsPixels(record, dvblit::BytesPerPixelOf(m_engine->bitsPerPixel))) return;

@@ -14,9 +14,7 @@ CEngineContainer::CEngineContainer(_ENGINE* engine) {
 }
 
 CEngineContainer::~CEngineContainer() {
-    CEngineObject** const components = m_data.components;
-    if (components[kFrameControl])
-        static_cast<CFrameControl*>(components[kFrameControl])->StopFrames();
+    if (CFrameControl* const frames = GetFrameControl()) frames->StopFrames();
     // Shutting DirectSound down on the music player arrives with the sound players.
     DeleteAllSprite();
     DeleteAllSurface();
@@ -38,6 +36,27 @@ CEngineContainer::~CEngineContainer() {
         m_engine->dataFolder = nullptr;
 }
 
+CEngineObject* CEngineContainer::GetComponentEntry(int index) const {
+    return index >= 0 && index < kComponentCount ? m_data.components[index] : nullptr;
+}
+
+template <typename T>
+T* CEngineContainer::EntryAs(int index) const {
+    return dynamic_cast<T*>(GetComponentEntry(index));
+}
+
+CSurfaceBase* CEngineContainer::GetSpriteTable() const {
+    return EntryAs<CSurfaceBase>(kSpriteTable);
+}
+
+CSurfaceBase* CEngineContainer::GetDisplay() const {
+    return EntryAs<CSurfaceBase>(kDisplay);
+}
+
+CFrameControl* CEngineContainer::GetFrameControl() const {
+    return EntryAs<CFrameControl>(kFrameControl);
+}
+
 bool CEngineContainer::Install(int index, CEngineObject* component) {
     m_data.components[index] = component;
     return component != nullptr;
@@ -45,8 +64,9 @@ bool CEngineContainer::Install(int index, CEngineObject* component) {
 
 // The entry is emptied before the component goes, so nothing routes to a dying component.
 void CEngineContainer::DeleteComponent(int index) {
-    CEngineObject* const component = m_data.components[index];
-    m_data.components[index] = nullptr;
+    CEngineObject*& entry = m_data.components[index];
+    CEngineObject* const component = entry;
+    entry = nullptr;
     delete component;
 }
 
@@ -134,10 +154,10 @@ void CEngineContainer::HandOutEngine() {
     // The sound players (3 and 4) take both pointers through their own SetEngine once they
     // exist; components 5, 16, 17 and 273 got both when made.
     for (const int index : {kDisplay, kSpriteTable, kMusicPlayer, kEffectPlayer, kMotionPatterns})
-        if (CEngineObject* const component = m_data.components[index])
+        if (CEngineObject* const component = GetComponentEntry(index))
             component->SetEngine(m_engine, this);
     for (int view = 0; view < kMapViewCount; ++view)
-        if (CEngineObject* const component = m_data.components[kFirstMapView + view])
+        if (CEngineObject* const component = GetComponentEntry(kFirstMapView + view))
             component->SetEngine(m_engine, this);
 }
 

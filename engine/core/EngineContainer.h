@@ -9,6 +9,9 @@
 #include "EngineObject.h"
 #include "GameDataIO.h"
 
+class CFrameControl;
+class CSurfaceBase;
+
 // A name of the game-data lists: 15 bytes, not necessarily terminated.
 using DVNAME = char[15];
 
@@ -65,11 +68,28 @@ class CEngineContainer : public CGameDataIO {
     void RestoreComponentArea(const COMPONENTTABLE* block);
     COMPONENTTABLE* GetComponentTable() { return &m_data; }
 
+    // The table entry at an index as it stands, whoever asks (an actor finds itself in its own
+    // slot); null outside the table or when the entry is empty.
+    CEngineObject* GetComponentEntry(int index) const;
+
+    // Typed accessors, one per component kind: the component, or null when its entry is empty
+    // or holds an object of another class (a stand-in). A component with several engine-object
+    // bases is stored as the CEngineObject of its first base and reached only through its
+    // accessor.
+    CSurfaceBase* GetSpriteTable() const;
+    CSurfaceBase* GetDisplay() const;
+    CFrameControl* GetFrameControl() const;
+    // The effect tables that the effect blits read.
+    const EFFECTTABLES* GetEffectTables() const { return &m_data.effects; }
+
     // The data folder text that the engine set itself (the current directory at creation, or
     // SetDataFolder): the container keeps it until the engine is destroyed.
     void AdoptDataFolder(std::unique_ptr<char[]> text);
 
   private:
+    // The entry at index as the class T: every typed accessor casts through this one check.
+    template <typename T>
+    T* EntryAs(int index) const;
     // Puts a new component into its entry; false when the allocation failed.
     bool Install(int index, CEngineObject* component);
     void PlaceWindow();

@@ -39,10 +39,7 @@ COMPONENTTABLE* CEngineObject::GetComponents() const {
 }
 
 CEngineObject* CEngineObject::RouteTarget(int index) const {
-    if (index < 0 || index >= kComponentCount) return nullptr;
-    const COMPONENTTABLE* const table = GetComponents();
-    if (!table) return nullptr;
-    CEngineObject* const target = table->components[index];
+    CEngineObject* const target = m_container ? m_container->GetComponentEntry(index) : nullptr;
     return target == this ? nullptr : target;
 }
 
@@ -85,27 +82,22 @@ bool CEngineObject::WriteBlock(FILE* stream, const void* buffer, size_t elementS
     return CGameDataIO::WriteBlock(*this, stream, buffer, elementSize, count, path);
 }
 
-// Forwarders to the frame controller. Entry 273 is always a CFrameControl. Without one the
-// messages are reported as handled, as for an exported object without an engine.
-
-namespace {
-CFrameControl* FrameControlOf(const CEngineObject& object) {
-    return static_cast<CFrameControl*>(object.RouteTarget(kFrameControl));
-}
-}  // namespace
+// Forwarders to the frame controller. Without one the messages are reported as handled, as
+// for an exported object without an engine.
 
 LONG CEngineObject::GameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    CFrameControl* const frames = FrameControlOf(*this);
+    CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr;
     return frames ? frames->GameProc(hWnd, message, wParam, lParam) : 1;
 }
 
 bool CEngineObject::GameProcMFC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, HDC dc) {
-    CFrameControl* const frames = FrameControlOf(*this);
+    CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr;
     return frames ? frames->GameProcMFC(hWnd, message, wParam, lParam, dc) : true;
 }
 
 void CEngineObject::SetUpdateFrame(bool update) {
-    if (CFrameControl* const frames = FrameControlOf(*this)) frames->SetUpdateFrame(update);
+    if (CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr)
+        frames->SetUpdateFrame(update);
 }
 
 // Forwarders to the input hub: they arrive with the input hub; until then nothing is kept.
@@ -131,7 +123,7 @@ ACTORDESC* CEngineObject::GetActorDescriptor(int) {
 }
 
 void CEngineObject::CreateActor(uint8_t noObject, ACTORDESC* description) {
-    if (CFrameControl* const frames = FrameControlOf(*this))
+    if (CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr)
         frames->CreateActor(noObject, description);
 }
 
@@ -142,13 +134,12 @@ void CEngineObject::DetachActor(uint16_t actor) {
 
 // The slot as it stands, the asking actor's own included (this is a lookup, not a route).
 CEngineObject* CEngineObject::GetActor(int actor) const {
-    const COMPONENTTABLE* const table = GetComponents();
-    return table && IsActorIndex(actor) ? table->components[kFirstActor + actor] : nullptr;
+    return m_container && IsActorIndex(actor) ? m_container->GetComponentEntry(kFirstActor + actor)
+                                              : nullptr;
 }
 
 bool CEngineObject::HasActor(uint16_t actor) const {
-    const COMPONENTTABLE* const table = GetComponents();
-    return table && IsActorIndex(actor) && table->components[kFirstActor + actor] != nullptr;
+    return GetActor(actor) != nullptr;
 }
 
 void CEngineObject::SetActorFlags(int, uint8_t, uint8_t) {}
@@ -165,17 +156,18 @@ uint16_t CEngineObject::GetSpriteBase(const uint8_t* group) const {
 }
 
 int CEngineObject::GetCurrentActorIndex() {
-    CFrameControl* const frames = FrameControlOf(*this);
+    CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr;
     return frames ? frames->GetCurrentActorIndex() : 0;
 }
 
 CEngineObject* CEngineObject::GetCurrentActor() {
-    CFrameControl* const frames = FrameControlOf(*this);
+    CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr;
     return frames ? frames->GetCurrentActor() : nullptr;
 }
 
 void CEngineObject::SelectActor(int actor) {
-    if (CFrameControl* const frames = FrameControlOf(*this)) frames->SelectActor(actor);
+    if (CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr)
+        frames->SelectActor(actor);
 }
 
 // Sound operations. With the DirectSound byte clear only the two play operations answer, with

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <type_traits>
 
 #include <Dravik.h>
@@ -138,6 +139,21 @@ enum : int {
     X(75, bool, BltZoomOut, (int x, int y, uint8_t factor, int sprite, int surface), (), Root)    \
     X(76, void, SetSurfacePos, (int x, int y, int index), (x, y, index), Display)
 
+// The slot table holds its 76 slots, numbered 1 to 76 in table order.
+constexpr int kSlotCount = 76;
+namespace dvslots {
+#define DV_SLOT_NUMBER(slot, R, name, params, args, owner) slot,
+constexpr int kNumbers[] = {DV_ENGINE_SLOTS(DV_SLOT_NUMBER)};
+#undef DV_SLOT_NUMBER
+constexpr bool NumberedInOrder() {
+    for (int i = 0; i < kSlotCount; ++i)
+        if (kNumbers[i] != i + 1) return false;
+    return true;
+}
+static_assert(std::size(kNumbers) == kSlotCount && NumberedInOrder(),
+              "the slot table must hold slots 1 to 76 in order");
+}  // namespace dvslots
+
 // The neutral result of an operation that does nothing: 0, null, false, an empty POINT.
 template <typename R>
 constexpr R DvNeutral() {
@@ -195,8 +211,9 @@ class CEngineObject {
     bool CreateEngine(const _ENGINE* engine, HWND hWnd);
     void DestroyEngine();
 
-    // The component at a table index, or null when the index is outside the table, the entry
-    // is empty, or the entry is this object itself (a routed call must never come back here).
+    // A slot's route: the component at a table index, or null when the index is outside the
+    // table, the entry is empty, or the entry is this object itself (a routed call must never
+    // come back here). Everything else reaches a component through the container's accessors.
     CEngineObject* RouteTarget(int index) const;
     // The current map view's index: 6 plus the current-map byte, or -1 beyond the ten views.
     int CurrentMapIndex() const;

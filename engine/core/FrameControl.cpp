@@ -138,10 +138,8 @@ void CFrameControl::RunDueFrame(HDC dc, FRAMETIMING& record) {
     // Actor 0 is drawn only while the controller's own record runs normally.
     if (HasActor(0)) SetActorFlags(0, m_timing.catchingUp ? 0 : 1, 1);
     // Every occupied slot runs, in index order, wherever the registry's cursor stands.
-    if (const COMPONENTTABLE* const table = GetComponents())
-        for (int slot = 0; slot < kActorCount; ++slot)
-            if (CEngineObject* const actor = table->components[kFirstActor + slot])
-                UpdateActor(actor);
+    for (int slot = 0; slot < kActorCount; ++slot)
+        if (CEngineObject* const actor = GetActor(slot)) UpdateActor(actor);
 
     if (IsDirectDrawMode()) {
         // The back buffer gets the previous frame's status line before it is presented.
@@ -253,7 +251,7 @@ void CFrameControl::CreateActor(const uint8_t noObject, ACTORDESC* description) 
     if (!IsActorSlot(m_actorCursor)) m_actorCursor = 0;
     int slot = -1;
     for (int tested = 0; tested < kActorCount; ++tested) {
-        if (!table->components[kFirstActor + m_actorCursor]) {
+        if (!GetActor(m_actorCursor)) {
             slot = m_actorCursor;
             break;
         }

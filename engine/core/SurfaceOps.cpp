@@ -1,6 +1,6 @@
 // The root's back-surface, sprite, blit and present operations. Each one reaches the display
-// (component 1) and the sprite table (component 0) through the container's table; the pixel
-// work happens in their records and drawers.
+// (component 1) and the sprite table (component 0) through the container's typed accessors, or
+// calls their slots through the route; the pixel work happens in their records and drawers.
 #include <algorithm>
 #include <climits>
 
@@ -16,17 +16,6 @@ constexpr const char* kCreateSurfaceCaption = "CreateSurface에러";
 constexpr const char* kAddBackSurfaceText =
     "BackSurface를 더이상 생성할수 없습니다. 최대갯수 초과입니다.";
 constexpr const char* kAddBackSurfaceCaption = "BackSurface생성 에러";
-
-// A component by table index, itself included (the surface operations reached through it
-// are not routed slots, so they cannot come back here).
-CEngineObject* ComponentAt(const CEngineObject& self, int index) {
-    const COMPONENTTABLE* const table = self.GetComponents();
-    return table ? table->components[index] : nullptr;
-}
-
-CSurfaceBase* SurfacesAt(const CEngineObject& self, int index) {
-    return dynamic_cast<CSurfaceBase*>(ComponentAt(self, index));
-}
 
 // An odd positive size rounded up to even.
 int RoundUpEven(int size) {
@@ -57,12 +46,12 @@ LONG CEngineObject::AddBackSurface(int width, int height, DWORD) {
     // A count below zero (deletes of surfaces never added) names no index either.
     if (count < 0) return -1;
     const int index = count++;
-    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
     return display ? display->AllocSurface(RoundUpEven(width), RoundUpEven(height), index) : 0;
 }
 
 bool CEngineObject::IsBackSurface(int index) {
-    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
     return display && display->GetPixels(index) != nullptr;
 }
 
@@ -85,26 +74,26 @@ LONG CEngineObject::SetBackSurfaceSize(int width, int height, DWORD, int index) 
 }
 
 POINT CEngineObject::GetBackSurfaceSize(int index) {
-    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
     return display ? display->GetSurfaceSize(nullptr, index) : POINT{};
 }
 
 void CEngineObject::DeleteSurface(int index) {
-    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
     if (!display || !m_engine) return;
     // Freeing always reports 1, so the count drops also for an index that held nothing.
     if (display->FreeSurface(index) == 1) --m_engine->surfaceCount;
 }
 
 void CEngineObject::DeleteCurrentSurface() {
-    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
     if (!display || !m_engine || m_engine->surfaceCount <= 0) return;
     --m_engine->surfaceCount;
     display->FreeSurface(m_engine->surfaceCount);
 }
 
 void CEngineObject::DeleteAllSurface() {
-    if (!m_engine || !SurfacesAt(*this, kDisplay)) return;
+    if (!m_engine || !m_container || !m_container->GetDisplay()) return;
     // A count of 0 or below deletes nothing and stays as it is.
     const int count = std::max(m_engine->surfaceCount, 0);
     const int inTable = std::min(count, std::max(m_engine->maxSurfaces, 0));
@@ -114,25 +103,24 @@ void CEngineObject::DeleteAllSurface() {
 }
 
 LONG CEngineObject::GetSurfacePitch(int index) {
-    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
     if (!display || !m_engine) return 0;
     if (m_engine->surfaceMemory & 1) return display->GetSurfaceWidth(index);
     return display->GetPitchPixels();
 }
 
 void CEngineObject::GetSurfaceRectBuffer(uint16_t* buffer, RECT rect, int index) {
-    if (CSurfaceBase* const display = SurfacesAt(*this, kDisplay))
+    if (CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr)
         display->GetSurfaceRect(buffer, rect, index);
 }
 
 HDC CEngineObject::GetBackBufferDCOf(DWORD value) {
-    CEngineObject* const display = ComponentAt(*this, kDisplay);
+    CEngineObject* const display = RouteTarget(kDisplay);
     return display ? display->GetBackBufferDC(value) : nullptr;
 }
 
 void CEngineObject::ReleaseBackBufferDCOf(HDC dc) {
-    if (CEngineObject* const display = ComponentAt(*this, kDisplay))
-        display->ReleaseBackBufferDC(dc);
+    if (CEngineObject* const display = RouteTarget(kDisplay)) display->ReleaseBackBufferDC(dc);
 }
 
 // Sprites.
@@ -140,7 +128,7 @@ void CEngineObject::ReleaseBackBufferDCOf(HDC dc) {
 LONG CEngineObject::AddSprite(int width, int height, uint8_t* pixels, int* index, uint8_t counted) {
     CEngineObject* const sprites = RouteTarget(kSpriteTable);
     if (!sprites) return 0;
-    CEngineObject* const display = ComponentAt(*this, kDisplay);
+    CEngineObject* const display = RouteTarget(kDisplay);
     sprites->SetDeviceState(display ? display->GetDeviceState() : nullptr);
     return sprites->AddSprite(width, height, pixels, index, counted);
 }
@@ -153,14 +141,14 @@ void CEngineObject::DeleteAllSprite() {
 }
 
 LONG CEngineObject::GetSpritePitch(int index) {
-    CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable);
+    CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr;
     if (!sprites || !m_engine) return 0;
     if (m_engine->surfaceMemory & 1) return sprites->GetSurfaceWidth(index);
     return sprites->GetPitchPixels();
 }
 
 SURFACEINFO* CEngineObject::GetSpriteRecord(int index) {
-    CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable);
+    CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr;
     return sprites ? sprites->GetSurfaceRecord(index) : nullptr;
 }
 
@@ -170,7 +158,7 @@ uint8_t* CEngineObject::GetSpriteBuffer(int index) {
 }
 
 void CEngineObject::GetSpriteRectBuffer(uint16_t* buffer, RECT rect, int index) {
-    if (CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable))
+    if (CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr)
         sprites->GetSurfaceRect(buffer, rect, index);
 }
 
@@ -185,17 +173,17 @@ int CEngineObject::GetSpriteBufSize(int index) {
 }
 
 void CEngineObject::SetSpriteBuffer(int index, const uint8_t* pixels) {
-    if (CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable))
+    if (CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr)
         sprites->SetSurfacePixels(index, pixels);
 }
 
 void CEngineObject::CloneSpriteTo(SURFACEINFO* target, int index) {
-    if (CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable))
+    if (CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr)
         sprites->CloneSurfaceTo(target, index);
 }
 
 void CEngineObject::CopySpriteFrom(const SURFACEINFO* source, int index) {
-    if (CSurfaceBase* const sprites = SurfacesAt(*this, kSpriteTable))
+    if (CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr)
         sprites->CopySurfaceFrom(source, index);
 }
 
@@ -208,8 +196,10 @@ using RleBlit = void (CSurfaceBase::*)(int, int, SURFACEINFO*, int, uint8_t, LON
 
 // A run-length blit: the destination record from the display, the draw by the sprite table.
 void BlitRle(CEngineObject& root, int x, int y, int sprite, int surface, RleBlit draw) {
-    CSurfaceBase* const display = SurfacesAt(root, kDisplay);
-    CSurfaceBase* const sprites = SurfacesAt(root, kSpriteTable);
+    const CEngineContainer* const container = root.GetContainer();
+    if (!container) return;
+    CSurfaceBase* const display = container->GetDisplay();
+    CSurfaceBase* const sprites = container->GetSpriteTable();
     if (!display || !sprites) return;
     SURFACEINFO* const destination = display->GetSurfaceRecord(surface);
     if (!destination) return;
@@ -228,8 +218,8 @@ void CEngineObject::Blt_UnCheckColorKey(int x, int y, int sprite, int surface) {
 }
 
 HRESULT CEngineObject::BltClipped(int x, int y, int sprite) {
-    CEngineObject* const display = ComponentAt(*this, kDisplay);
-    CEngineObject* const sprites = ComponentAt(*this, kSpriteTable);
+    CEngineObject* const display = RouteTarget(kDisplay);
+    CEngineObject* const sprites = RouteTarget(kSpriteTable);
     if (!display || !sprites || !m_engine) return 0;
     const POINT size = GetSpriteSize(sprite);
     RECT destination{x, y, Add32(x, size.x), Add32(y, size.y)};
@@ -255,8 +245,8 @@ HRESULT CEngineObject::BltClipped(int x, int y, int sprite) {
 }
 
 HRESULT CEngineObject::BltFast(int x, int y, int sprite) {
-    CEngineObject* const display = ComponentAt(*this, kDisplay);
-    CEngineObject* const sprites = ComponentAt(*this, kSpriteTable);
+    CEngineObject* const display = RouteTarget(kDisplay);
+    CEngineObject* const sprites = RouteTarget(kSpriteTable);
     if (!display || !sprites) return 0;
     const POINT screen = GetBackSurfaceSize(0);
     return sprites->BltSpriteFast(x, y, display->GetDeviceState(), static_cast<DWORD>(screen.x),
@@ -264,12 +254,12 @@ HRESULT CEngineObject::BltFast(int x, int y, int sprite) {
 }
 
 void CEngineObject::FlipToDC(HDC dc, int x, int y, int index) {
-    if (CSurfaceBase* const display = SurfacesAt(*this, kDisplay))
+    if (CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr)
         display->Present(dc, x, y, index);
 }
 
 void CEngineObject::Flip(int x, int y, int index) {
-    CSurfaceBase* const display = SurfacesAt(*this, kDisplay);
+    CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
     if (!display || !m_engine) return;
     const HWND window = m_engine->hWnd;
     const HDC dc = GetDC(window);
@@ -278,6 +268,6 @@ void CEngineObject::Flip(int x, int y, int index) {
 }
 
 void CEngineObject::FlipPart(HDC dc, RECT rect, int x, int y, int index) {
-    if (CSurfaceBase* const display = SurfacesAt(*this, kDisplay))
+    if (CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr)
         display->PresentPart(dc, rect.left, rect.top, rect.right, rect.bottom, x, y, index);
 }

@@ -8,6 +8,7 @@
 
 #include "CoreTestSupport.h"
 #include "FrameControl.h"
+#include "SurfaceBase.h"
 
 using coretest::EngineCore;
 using coretest::StoppingRecord;
@@ -42,6 +43,37 @@ TEST(Container, DestroysComponentsInItsOrder) {
     }
     const std::vector<int> expected = {0, 1, 3, 4, 5, 2, 16, 17, 18, 100, 272, 6, 9, 15, 273};
     EXPECT_EQ(g_destroyed, expected);
+}
+
+// A typed accessor gives its entry only when the entry is of its class: an empty entry and a
+// stand-in of another class give null, so the root's operations leave a stand-in alone.
+TEST(Container, TypedAccessorsGiveOnlyTheirClass) {
+    _ENGINE given = StoppingRecord();
+    EngineCore engine(&given);
+    const CEngineContainer& container = *engine.core.GetContainer();
+    EXPECT_EQ(container.GetSpriteTable(), engine.entry(kSpriteTable));
+    EXPECT_EQ(container.GetDisplay(), engine.entry(kDisplay));
+    EXPECT_EQ(container.GetFrameControl(), engine.entry(kFrameControl));
+    ASSERT_NE(container.GetDisplay(), nullptr);
+
+    for (const int index : {kSpriteTable, kDisplay, kFrameControl}) engine.Put(index, nullptr);
+    EXPECT_EQ(container.GetSpriteTable(), nullptr);
+    EXPECT_EQ(container.GetDisplay(), nullptr);
+    EXPECT_EQ(container.GetFrameControl(), nullptr);
+
+    for (const int index : {kSpriteTable, kDisplay, kFrameControl})
+        engine.Put(index, new CEngineObject());
+    EXPECT_EQ(container.GetSpriteTable(), nullptr);
+    EXPECT_EQ(container.GetDisplay(), nullptr);
+    EXPECT_EQ(container.GetFrameControl(), nullptr);
+    EXPECT_EQ(container.GetComponentEntry(kDisplay), engine.entry(kDisplay));
+    EXPECT_FALSE(engine.core.IsBackSurface(0));
+    engine.core.FillBox(RECT{0, 0, 2, 2}, 1, 2, 3, 0, 0);
+    engine.core.Blt(0, 0, 0, 0);
+    EXPECT_EQ(engine.core.GameProc(nullptr, WM_PAINT, 0, 0), 1);
+
+    for (const int index : {-1, -274, int{kComponentCount}, kComponentCount + 1})
+        EXPECT_EQ(container.GetComponentEntry(index), nullptr) << index;
 }
 
 TEST(Container, FreesTheGameDataLists) {

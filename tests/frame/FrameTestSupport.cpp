@@ -76,7 +76,7 @@ FrameEngine::~FrameEngine() {
 }
 
 CFrameControl& FrameEngine::frames() {
-    return *static_cast<CFrameControl*>(m_core.GetComponents()->components[kFrameControl]);
+    return *m_core.GetContainer()->GetFrameControl();
 }
 
 }  // namespace frametest
