@@ -5,6 +5,7 @@
 #include <new>
 
 #include "FrameControl.h"
+#include "MotionPattern.h"
 #include "SoftDisplay.h"
 #include "SoftSpriteTable.h"
 #include "SurfaceBase.h"
@@ -124,9 +125,11 @@ bool CEngineContainer::CreateDisplay() {
 
 // Components 5, 2, 3, 4, 16 and 17 in this order.
 bool CEngineContainer::CreateWorld() {
-    // Component 5, the input hub (with its DirectInput keyboard when switched on), component 2,
-    // the motion patterns, components 3 and 4, the music and sound-effect players, component
-    // 16, the data table, and component 17, the name tables, arrive with their classes.
+    // Component 5, the input hub (with its DirectInput keyboard when switched on), arrives with
+    // its class.
+    if (!Install(kMotionPatterns, new (std::nothrow) CMotionPattern(m_engine, this))) return false;
+    // Components 3 and 4, the music and sound-effect players, component 16, the data table,
+    // and component 17, the name tables, arrive with their classes.
     return true;
 }
 

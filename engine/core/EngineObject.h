@@ -115,8 +115,9 @@ enum : int {
     X(52, uint8_t, GetPatternSpeed, (int row), (row), Patterns)                                   \
     X(53, int, GetPatternCommandCount, (int row), (row), Patterns)                                \
     X(54, PATTERNTABLE*, GetPatternTable, (), (), Patterns)                                       \
-    X(55, void, SetPatternChild, (int row, int child, int value), (row, child, value), Patterns)  \
-    X(56, int*, GetPatternChild, (int row, int child), (row, child), Patterns)                    \
+    X(55, void, SetPatternChild, (int row, int slot, int32_t* descriptor),                        \
+      (row, slot, descriptor), Patterns)                                                          \
+    X(56, int32_t*, GetPatternChild, (int row, int slot), (row, slot), Patterns)                  \
     X(57, void, SetByteVarName, (int index, const char* text), (index, text), Names)              \
     X(58, void, SetByteVar, (int index, uint8_t value), (index, value), Names)                    \
     X(59, BYTEVAR*, GetByteVarEntry, (int index), (index), Names)                                 \

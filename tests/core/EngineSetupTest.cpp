@@ -9,6 +9,7 @@
 
 #include "CoreTestSupport.h"
 #include "FrameControl.h"
+#include "MotionPattern.h"
 
 using coretest::EngineCore;
 using coretest::HostRecord;
@@ -191,6 +192,31 @@ TEST(EngineSetUp, HandsTheRecordAndContainerToEveryComponent) {
     }
     EXPECT_NE(engine.entry(kDisplay), nullptr);
     EXPECT_NE(engine.entry(kSpriteTable), nullptr);
+}
+
+// Component 2 holds a table sized by the record (none where the host leaves the sizes 0, as the
+// sample hosts do); the table slots reach it from any engine object, and what they store is
+// freed with the engine.
+TEST(EngineSetUp, MakesThePatternTable) {
+    EngineCore defaults;
+    ASSERT_TRUE(defaults.created);
+    ASSERT_NE(dynamic_cast<CMotionPattern*>(defaults.entry(kMotionPatterns)), nullptr);
+    const PATTERNTABLE* const table = defaults.core.GetPatternTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount, 1000);
+    EXPECT_EQ(table->commandCapacity, 256);
+    PATTERNCOMMAND command{0, 3, {}};
+    int32_t descriptor = 0x000A0001;
+    defaults.core.AppendPatternCommand(999, &command);
+    defaults.core.SetPatternChild(999, 19, &descriptor);
+    EXPECT_EQ(defaults.core.GetPatternCommandCount(999), 1);
+    EXPECT_EQ(*defaults.entry(kFrameControl)->GetPatternChild(999, 19), descriptor);
+
+    _ENGINE given = HostRecord();
+    EngineCore host(&given);
+    ASSERT_TRUE(host.created);
+    EXPECT_NE(host.entry(kMotionPatterns), nullptr);
+    EXPECT_EQ(host.core.GetPatternTable(), nullptr);
 }
 
 TEST(EngineSetUp, TakesTheWindowsDeviceContextAndGivesItBack) {
