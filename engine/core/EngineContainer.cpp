@@ -58,6 +58,10 @@ CFrameControl* CEngineContainer::GetFrameControl() const {
     return EntryAs<CFrameControl>(kFrameControl);
 }
 
+CMotionPattern* CEngineContainer::GetMotionPatterns() const {
+    return EntryAs<CMotionPattern>(kMotionPatterns);
+}
+
 bool CEngineContainer::Install(int index, CEngineObject* component) {
     m_data.components[index] = component;
     return component != nullptr;

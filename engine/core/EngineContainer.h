@@ -10,6 +10,7 @@
 #include "GameDataIO.h"
 
 class CFrameControl;
+class CMotionPattern;
 class CSurfaceBase;
 
 // A name of the game-data lists: 15 bytes, not necessarily terminated.
@@ -79,6 +80,7 @@ class CEngineContainer : public CGameDataIO {
     CSurfaceBase* GetSpriteTable() const;
     CSurfaceBase* GetDisplay() const;
     CFrameControl* GetFrameControl() const;
+    CMotionPattern* GetMotionPatterns() const;
     // The effect tables that the effect blits read.
     const EFFECTTABLES* GetEffectTables() const { return &m_data.effects; }
 

@@ -61,8 +61,9 @@ TEST(Container, TypedAccessorsGiveOnlyTheirClass) {
     EXPECT_EQ(container.GetDisplay(), nullptr);
     EXPECT_EQ(container.GetFrameControl(), nullptr);
 
-    for (const int index : {kSpriteTable, kDisplay, kFrameControl})
+    for (const int index : {kSpriteTable, kDisplay, kMotionPatterns, kFrameControl})
         engine.Put(index, new CEngineObject());
+    EXPECT_EQ(container.GetMotionPatterns(), nullptr);
     EXPECT_EQ(container.GetSpriteTable(), nullptr);
     EXPECT_EQ(container.GetDisplay(), nullptr);
     EXPECT_EQ(container.GetFrameControl(), nullptr);

@@ -200,8 +200,10 @@ TEST(EngineSetUp, HandsTheRecordAndContainerToEveryComponent) {
 TEST(EngineSetUp, MakesThePatternTable) {
     EngineCore defaults;
     ASSERT_TRUE(defaults.created);
-    ASSERT_NE(dynamic_cast<CMotionPattern*>(defaults.entry(kMotionPatterns)), nullptr);
+    CMotionPattern* const patterns = defaults.core.GetContainer()->GetMotionPatterns();
+    ASSERT_NE(patterns, nullptr);
     const PATTERNTABLE* const table = defaults.core.GetPatternTable();
+    ASSERT_EQ(table, patterns->GetPatternTable());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rowCount, 1000);
     EXPECT_EQ(table->commandCapacity, 256);
@@ -215,7 +217,7 @@ TEST(EngineSetUp, MakesThePatternTable) {
     _ENGINE given = HostRecord();
     EngineCore host(&given);
     ASSERT_TRUE(host.created);
-    EXPECT_NE(host.entry(kMotionPatterns), nullptr);
+    EXPECT_NE(host.core.GetContainer()->GetMotionPatterns(), nullptr);
     EXPECT_EQ(host.core.GetPatternTable(), nullptr);
 }
 
