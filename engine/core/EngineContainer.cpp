@@ -4,8 +4,10 @@
 #include <cstring>
 #include <new>
 
+#include "EffectPlayer.h"
 #include "FrameControl.h"
 #include "MotionPattern.h"
+#include "MusicPlayer.h"
 #include "SoftDisplay.h"
 #include "SoftSpriteTable.h"
 #include "SurfaceBase.h"
@@ -16,7 +18,9 @@ CEngineContainer::CEngineContainer(_ENGINE* engine) {
 
 CEngineContainer::~CEngineContainer() {
     if (CFrameControl* const frames = GetFrameControl()) frames->StopFrames();
-    // Shutting DirectSound down on the music player arrives with the sound players.
+    // The device goes before the players: their buffers keep it alive until they are released.
+    if (CMusicPlayer* const music = GetMusicPlayer()) music->ShutdownDirectSound();
+    if (CEffectPlayer* const effects = GetEffectPlayer()) effects->SetDirectSound(nullptr);
     DeleteAllSprite();
     DeleteAllSurface();
     ReleasePatterns();
@@ -60,6 +64,14 @@ CFrameControl* CEngineContainer::GetFrameControl() const {
 
 CMotionPattern* CEngineContainer::GetMotionPatterns() const {
     return EntryAs<CMotionPattern>(kMotionPatterns);
+}
+
+CMusicPlayer* CEngineContainer::GetMusicPlayer() const {
+    return EntryAs<CMusicPlayer>(kMusicPlayer);
+}
+
+CEffectPlayer* CEngineContainer::GetEffectPlayer() const {
+    return EntryAs<CEffectPlayer>(kEffectPlayer);
 }
 
 bool CEngineContainer::Install(int index, CEngineObject* component) {
@@ -132,8 +144,10 @@ bool CEngineContainer::CreateWorld() {
     // Component 5, the input hub (with its DirectInput keyboard when switched on), arrives with
     // its class.
     if (!Install(kMotionPatterns, new (std::nothrow) CMotionPattern(m_engine, this))) return false;
-    // Components 3 and 4, the music and sound-effect players, component 16, the data table,
-    // and component 17, the name tables, arrive with their classes.
+    if (!Install(kMusicPlayer, new (std::nothrow) CMusicPlayer(m_engine))) return false;
+    if (!Install(kEffectPlayer, new (std::nothrow) CEffectPlayer(m_engine))) return false;
+    // Component 16, the data table, and component 17, the name tables, arrive with their
+    // classes.
     return true;
 }
 
@@ -147,7 +161,10 @@ bool CEngineContainer::CreateMapViews() {
 // the creation) and the sound-effect player shares it.
 bool CEngineContainer::SetUpDirectSound() {
     if (!m_engine->useDirectSound) return true;
-    // The set-up on component 3 and the sharing with component 4 arrive with the sound players.
+    CMusicPlayer* const music = GetMusicPlayer();
+    if (!music || FAILED(music->InitDirectSound())) return false;
+    if (CEffectPlayer* const effects = GetEffectPlayer())
+        effects->SetDirectSound(music->GetDirectSound());
     return true;
 }
 
@@ -158,8 +175,8 @@ void CEngineContainer::BuildEffectTables() {
 }
 
 void CEngineContainer::HandOutEngine() {
-    // The sound players (3 and 4) take both pointers through their own SetEngine once they
-    // exist; components 5, 16, 17 and 273 got both when made.
+    // The sound players have one engine-object base, so their entries take both pointers like
+    // any other; components 5, 16, 17 and 273 got both when made.
     for (const int index : {kDisplay, kSpriteTable, kMusicPlayer, kEffectPlayer, kMotionPatterns})
         if (CEngineObject* const component = GetComponentEntry(index))
             component->SetEngine(m_engine, this);

@@ -9,8 +9,10 @@
 #include "EngineObject.h"
 #include "GameDataIO.h"
 
+class CEffectPlayer;
 class CFrameControl;
 class CMotionPattern;
+class CMusicPlayer;
 class CSurfaceBase;
 
 // A name of the game-data lists: 15 bytes, not necessarily terminated.
@@ -81,6 +83,8 @@ class CEngineContainer : public CGameDataIO {
     CSurfaceBase* GetDisplay() const;
     CFrameControl* GetFrameControl() const;
     CMotionPattern* GetMotionPatterns() const;
+    CMusicPlayer* GetMusicPlayer() const;    // component 3
+    CEffectPlayer* GetEffectPlayer() const;  // component 4
     // The effect tables that the effect blits read.
     const EFFECTTABLES* GetEffectTables() const { return &m_data.effects; }
 

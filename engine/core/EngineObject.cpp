@@ -5,9 +5,11 @@
 #include <memory>
 #include <new>
 
+#include "EffectPlayer.h"
 #include "EngineContainer.h"
 #include "FrameControl.h"
 #include "GameDataIO.h"
+#include "MusicPlayer.h"
 
 namespace {
 
@@ -171,35 +173,98 @@ void CEngineObject::SelectActor(int actor) {
 }
 
 // Sound operations. With the DirectSound byte clear only the two play operations answer, with
-// a message; with it set they reach the players, which arrive with the sound players.
+// a message; with it set they reach the players.
 
-LONG CEngineObject::PlayMusic(const char*, uint8_t, uint8_t) {
-    if (!m_engine || !m_engine->useDirectSound) return ShowError(1, kSoundOffText, kSoundCaption);
-    return 0;
+namespace {
+
+// The container whose players the sound operations reach; none while the DirectSound byte is
+// clear.
+CEngineContainer* SoundPlayers(const CEngineObject& object) {
+    const _ENGINE* const engine = object.GetEngine();
+    return engine && engine->useDirectSound ? object.GetContainer() : nullptr;
 }
 
-LONG CEngineObject::PlayEffect(const char*, uint8_t, uint8_t) {
-    if (!m_engine || !m_engine->useDirectSound) return ShowError(1, kSoundOffText, kSoundCaption);
-    return 0;
+CMusicPlayer* MusicOf(const CEngineObject& object) {
+    CEngineContainer* const players = SoundPlayers(object);
+    return players ? players->GetMusicPlayer() : nullptr;
 }
 
-void CEngineObject::PauseMusic(uint8_t) {}
+CEffectPlayer* EffectsOf(const CEngineObject& object) {
+    CEngineContainer* const players = SoundPlayers(object);
+    return players ? players->GetEffectPlayer() : nullptr;
+}
 
-void CEngineObject::PauseEffects(uint8_t) {}
+// Every effect channel below the record's sound-channel count.
+template <typename Operation>
+void ForEachEffectChannel(const CEngineObject& object, Operation operation) {
+    CEffectPlayer* const effects = EffectsOf(object);
+    if (!effects) return;
+    for (int channel = 0; channel < object.GetEngine()->soundChannels; ++channel)
+        operation(*effects, static_cast<uint8_t>(channel));
+}
 
-void CEngineObject::PauseEffect(uint8_t, uint8_t) {}
+void Pause(CSoundChannels& channels, uint8_t channel, uint8_t pause) {
+    if (pause) {
+        channels.PauseChannel(channel);
+    } else {
+        channels.ResumeChannel(channel);
+    }
+}
 
-void CEngineObject::StopMusic() {}
+}  // namespace
 
-void CEngineObject::StopEffects() {}
+LONG CEngineObject::PlayMusic(const char* fileName, uint8_t playNow, uint8_t loop) {
+    if (!m_engine || !m_engine->useDirectSound) return ShowError(1, kSoundOffText, kSoundCaption);
+    CMusicPlayer* const music = MusicOf(*this);
+    return music ? music->LoadAndPlayWave(fileName, playNow, 0, loop) : 0;
+}
 
-void CEngineObject::StopEffect(uint8_t) {}
+LONG CEngineObject::PlayEffect(const char* fileName, uint8_t playNow, uint8_t loop) {
+    if (!m_engine || !m_engine->useDirectSound) return ShowError(1, kSoundOffText, kSoundCaption);
+    CEffectPlayer* const effects = EffectsOf(*this);
+    return effects ? effects->LoadAndPlayWave(fileName, playNow, 1, loop) : 0;
+}
 
-void CEngineObject::SetMusicVolume(int16_t) {}
+void CEngineObject::PauseMusic(uint8_t pause) {
+    if (CMusicPlayer* const music = MusicOf(*this)) Pause(*music, 0, pause);
+}
 
-void CEngineObject::SetEffectsVolume(int16_t) {}
+void CEngineObject::PauseEffects(uint8_t pause) {
+    ForEachEffectChannel(*this, [pause](CEffectPlayer& effects, uint8_t channel) {
+        Pause(effects, channel, pause);
+    });
+}
 
-void CEngineObject::SetEffectVolume(uint8_t, int16_t) {}
+void CEngineObject::PauseEffect(uint8_t channel, uint8_t pause) {
+    if (CEffectPlayer* const effects = EffectsOf(*this)) Pause(*effects, channel, pause);
+}
+
+void CEngineObject::StopMusic() {
+    if (CMusicPlayer* const music = MusicOf(*this)) music->StopChannel(0);
+}
+
+void CEngineObject::StopEffects() {
+    ForEachEffectChannel(
+        *this, [](CEffectPlayer& effects, uint8_t channel) { effects.StopChannel(channel); });
+}
+
+void CEngineObject::StopEffect(uint8_t channel) {
+    if (CEffectPlayer* const effects = EffectsOf(*this)) effects->StopChannel(channel);
+}
+
+void CEngineObject::SetMusicVolume(int16_t volume) {
+    if (CMusicPlayer* const music = MusicOf(*this)) music->SetChannelVolume(0, volume);
+}
+
+void CEngineObject::SetEffectsVolume(int16_t volume) {
+    ForEachEffectChannel(*this, [volume](CEffectPlayer& effects, uint8_t channel) {
+        effects.SetChannelVolume(channel, volume);
+    });
+}
+
+void CEngineObject::SetEffectVolume(uint8_t channel, int16_t volume) {
+    if (CEffectPlayer* const effects = EffectsOf(*this)) effects->SetChannelVolume(channel, volume);
+}
 
 // The engine keeps its own copy of the folder text; the container frees it with the engine.
 void CEngineObject::SetDataFolder(const char* text) {

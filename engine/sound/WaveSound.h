@@ -40,6 +40,9 @@ class CWaveSound : public CSoundBase {
                                 MMCKINFO* dataChunk, uint32_t* count);
     // The data chunk's remaining size: the whole size after a rewind, less every byte read.
     uint32_t GetWaveSize() const { return m_dataChunk.cksize; }
+    // Right after RewindWave: the bytes of the data chunk that the file really holds, which
+    // may be fewer than its stated size.
+    uint32_t GetWaveBytesHeld() const { return ChunkBytesHeld(m_file, m_dataChunk, nullptr); }
     // Samples per second of the format; 0 while no format is read.
     uint32_t GetWaveSampleRate() const { return m_format ? m_format->nSamplesPerSec : 0; }
     // Closes the file and forgets its chunks; the format record stays.

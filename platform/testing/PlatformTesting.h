@@ -40,6 +40,8 @@ uint64_t DefWindowProcCalls();
 // GlobalAlloc fails (out of memory) for blocks larger than this; SIZE_MAX lifts the limit.
 // Not reset by ResetPlatform.
 void SetLargestGlobalAlloc(size_t bytes);
+// Memory blocks allocated and not yet freed, so that a test can tell that a path frees its own.
+size_t LiveGlobalBlocks();
 
 // Message boxes shown since the last reset, in order.
 struct MessageBoxEntry {

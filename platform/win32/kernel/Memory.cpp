@@ -40,6 +40,11 @@ void SetLargestGlobalAlloc(size_t bytes) {
     g_testLargestBlock = bytes;
 }
 
+size_t LiveGlobalBlocks() {
+    std::lock_guard<std::mutex> lock(g_blocksMutex);
+    return g_blocks.size();
+}
+
 }  // namespace dvtest
 
 extern "C" {
