@@ -79,11 +79,3 @@ int ClosedMessageBoxAnswer(UINT type) {
 }
 
 }  // namespace dvplatform
-
-namespace dvtest {
-
-std::string BackendName() {
-    return dvplatform::CurrentBackend().Name();
-}
-
-}  // namespace dvtest

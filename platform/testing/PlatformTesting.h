@@ -1,5 +1,6 @@
 // Hooks that tests use to drive the platform layer: the clock, the message-box log, injected
-// input, the pixels of windows, and a reset between tests. Each area adds its own hooks here.
+// input, the pixels of windows, and a reset between tests. Each area adds its own hooks here;
+// they reach the core through its hook points (the core never includes this folder).
 #pragma once
 
 #include <windows.h>
@@ -52,7 +53,8 @@ struct MessageBoxEntry {
 };
 std::vector<MessageBoxEntry> MessageBoxLog();
 void ClearMessageBoxLog();
-// The answer of the following headless message boxes (0: each box's default button).
+// The answer of the following message boxes, given as soon as each box may end, on any back
+// end (0: each box answers itself; headless, with its default button).
 void SetMessageBoxAnswer(int answer);
 // Runs whileOpen once, when the next message box has opened (its owner disabled); that box
 // then stays open until the thread's queue has run empty (what is posted, painted, due or

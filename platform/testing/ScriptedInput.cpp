@@ -1,5 +1,5 @@
-// Scripted input for tests and unattended runs: events queued ahead, delivered by the message
-// pump one at a time when nothing posted is waiting.
+// Scripted input for tests: events queued ahead, delivered one at a time by an event source of
+// the message queue whenever nothing posted is waiting.
 #include "testing/ScriptedInput.h"
 
 #include <deque>
@@ -9,75 +9,83 @@
 #include "win32/user/Dialogs.h"
 #include "win32/user/Input.h"
 #include "win32/user/Menus.h"
-#include "win32/kernel/Settings.h"
+#include "win32/user/MessageQueue.h"
 #include "win32/user/WindowTable.h"
 
 namespace {
 
-struct ScriptedEvent {
-    std::function<void()> deliver;
+class Script final : public dvplatform::EventSource {
+  public:
+    bool Pump(bool idle) override {
+        if (!idle || m_events.empty()) return false;
+        const std::function<void()> deliver = std::move(m_events.front());
+        m_events.pop_front();
+        deliver();
+        return true;
+    }
+    bool NextDue(uint64_t* due) const override {
+        if (m_events.empty()) return false;
+        *due = 0;  // at once: the next pump delivers the next event
+        return true;
+    }
+
+    void Queue(std::function<void()> deliver) { m_events.push_back(std::move(deliver)); }
+    size_t Length() const { return m_events.size(); }
+    void Clear() { m_events.clear(); }
+
+  private:
+    std::deque<std::function<void()>> m_events;
 };
 
-std::deque<ScriptedEvent>& Script() {
-    static std::deque<ScriptedEvent> script;
+// Added to the queue's sources on first use, after the ones the layer adds as it loads (the
+// unattended run's pointer comes before the first scripted event).
+Script& TheScript() {
+    static Script script;
+    static const bool added = (dvplatform::AddEventSource(&script), true);
+    (void)added;
     return script;
 }
 
-[[maybe_unused]] const bool resetHooked = [] {
-    dvplatform::AddResetHook([] {
-        DvTestClearScript();
-        dravik::ResetUnattendedPointer();
+std::deque<std::function<void(HWND)>>& DialogOpenCallbacks() {
+    static std::deque<std::function<void(HWND)>> callbacks;
+    return callbacks;
+}
+
+// The window most recently given a menu bar, followed from the start.
+HWND g_lastMenuWindow = nullptr;
+
+[[maybe_unused]] const bool g_observing = [] {
+    dravik::AddMenuBarObserver([](HWND window) { g_lastMenuWindow = window; });
+    dravik::AddDialogOpenObserver([](HWND dialog) {
+        auto& callbacks = DialogOpenCallbacks();
+        if (callbacks.empty()) return;
+        const std::function<void(HWND)> callback = std::move(callbacks.front());
+        callbacks.pop_front();
+        callback(dialog);
     });
     return true;
 }();
 
+// The last window given a menu that still has it, else the first window with one.
+HWND LastWindowWithMenu() {
+    if (g_lastMenuWindow != nullptr && GetMenu(g_lastMenuWindow) != nullptr)
+        return g_lastMenuWindow;
+    for (const HWND window : dvplatform::AllWindows())
+        if (GetMenu(window) != nullptr) return window;
+    return nullptr;
+}
+
 HWND DefaultTarget(HWND window) {
     if (window) return window;
     if (HWND dialog = dravik::ActiveDialog()) return dialog;
-    return dravik::LastWindowWithMenu();
+    return LastWindowWithMenu();
 }
 
 void Queue(std::function<void()> deliver) {
-    Script().push_back({std::move(deliver)});
+    TheScript().Queue(std::move(deliver));
 }
 
 }  // namespace
-
-namespace dravik {
-
-// In an unattended run (DRAVIK_QUIT_AFTER_FRAMES, DRAVIK_QUIT_AFTER_MS or DRAVIK_SCREENSHOT
-// set) the headless display's pointer rests on the first top-level window once it is shown,
-// so the program gets the WM_MOUSEMOVE that a pointer over a new window gives.
-bool g_pointerPlaced = false;
-
-bool PlaceUnattendedPointer() {
-    const dvplatform::Settings& settings = dvplatform::CurrentSettings();
-    const bool unattended =
-        settings.quitAfterFrames > 0 || settings.quitAfterMs > 0 || !settings.screenshot.empty();
-    if (g_pointerPlaced || !unattended || dvtest::BackendName() != "headless") return false;
-    const HWND window = dvplatform::FirstTopLevelWindow();
-    RECT client{};
-    if (!window || !IsWindowVisible(window) || !GetClientRect(window, &client)) return false;
-    g_pointerPlaced = true;
-    dvtest::InjectMouse(window, WM_MOUSEMOVE, client.right / 2, client.bottom / 2);
-    dvplatform::DeliverInputEvents();
-    return true;
-}
-
-bool DeliverScriptedEvent() {
-    if (PlaceUnattendedPointer()) return true;
-    if (Script().empty()) return false;
-    ScriptedEvent event = std::move(Script().front());
-    Script().pop_front();
-    event.deliver();
-    return true;
-}
-
-void ResetUnattendedPointer() {
-    g_pointerPlaced = false;
-}
-
-}  // namespace dravik
 
 // Input events go through the layer's input path (key states, scan codes) at once.
 void DvTestQueueKey(UINT virtualKey, bool down, HWND window) {
@@ -110,7 +118,7 @@ void DvTestQueueClose(HWND window) {
 
 void DvTestQueueMenuCommand(UINT id, HWND window) {
     Queue([=] {
-        HWND target = window ? window : dravik::LastWindowWithMenu();
+        HWND target = window ? window : LastWindowWithMenu();
         dravik::ChooseMenuCommand(target, id);
     });
 }
@@ -128,12 +136,12 @@ void DvTestQueueIdle() {
 }
 
 size_t DvTestScriptLength() {
-    return Script().size();
+    return TheScript().Length();
 }
 
 void DvTestClearScript() {
-    Script().clear();
-    dravik::ClearDialogOpenCallbacks();
+    TheScript().Clear();
+    DialogOpenCallbacks().clear();
 }
 
 bool DvTestChooseMenuItem(HWND window, UINT id) {
@@ -149,5 +157,5 @@ HWND DvTestActiveDialog() {
 }
 
 void DvTestOnDialogOpen(std::function<void(HWND)> callback) {
-    dravik::AddDialogOpenCallback(std::move(callback));
+    DialogOpenCallbacks().push_back(std::move(callback));
 }

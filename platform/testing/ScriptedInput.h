@@ -1,6 +1,6 @@
-// Test hooks: input scripted ahead of time, delivered headless one event at a time whenever
-// the thread's queue has no posted message left (as if the user acted while the program was
-// idle); menus chosen and dialog buttons pressed; callbacks run when a dialog opens.
+// Test hooks: input scripted ahead of time, delivered one event at a time whenever the thread's
+// queue has no posted message left (as if the user acted while the program was idle), on any
+// back end; menus chosen and dialog buttons pressed; callbacks run when a dialog opens.
 #pragma once
 
 #include <cstddef>
@@ -41,12 +41,3 @@ DRAVIK_PLATFORM_API HWND DvTestActiveDialog();
 // Runs the callback once, when the next modal dialog has opened (after WM_INITDIALOG);
 // several callbacks serve the next dialogs in order.
 DRAVIK_PLATFORM_API void DvTestOnDialogOpen(std::function<void(HWND dialog)> callback);
-
-namespace dravik {
-// The message pump calls this when no posted message waits: it delivers the next scripted
-// event and returns true, or returns false when the script is empty.
-// In an unattended run it first rests the headless pointer on the first top-level window
-// once that is shown (one WM_MOUSEMOVE), as a pointer over a new window would.
-DRAVIK_PLATFORM_API bool DeliverScriptedEvent();
-DRAVIK_PLATFORM_API void ResetUnattendedPointer();
-}  // namespace dravik

@@ -6,14 +6,11 @@
 #include <string>
 
 #include "backend/Backend.h"
-#include "win32/kernel/Clock.h"
 #include "win32/user/WindowTable.h"
 
 namespace dvplatform {
 
 namespace {
-
-int g_messageBoxAnswer = 0;
 
 // A headless box has its answer as soon as it opens.
 class AnsweredBox final : public MessageBoxView {
@@ -49,8 +46,7 @@ class HeadlessBackend final : public Backend {
     std::unique_ptr<MessageBoxView> OpenMessageBox(HWND, const std::string& text,
                                                    const std::string& caption, UINT type) override {
         std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
-        return std::make_unique<AnsweredBox>(
-            g_messageBoxAnswer != 0 ? g_messageBoxAnswer : DefaultMessageBoxAnswer(type));
+        return std::make_unique<AnsweredBox>(DefaultMessageBoxAnswer(type));
     }
 
     void BeginModal(WindowRecord&) override {}
@@ -65,11 +61,3 @@ Backend* CreateHeadlessBackend() {
 }
 
 }  // namespace dvplatform
-
-namespace dvtest {
-
-void SetMessageBoxAnswer(int answer) {
-    dvplatform::g_messageBoxAnswer = answer;
-}
-
-}  // namespace dvtest

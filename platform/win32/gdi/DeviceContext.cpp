@@ -3,18 +3,20 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
-#include "win32/kernel/Clock.h"
 #include "win32/kernel/Handles.h"
-#include "win32/kernel/Settings.h"
 #include "win32/user/WindowTable.h"
 
 namespace dvplatform {
 namespace {
 
 std::map<HDC, std::unique_ptr<DeviceContext>> g_dcs;
-uint64_t g_clockStepPerPresent = 0;
-uint64_t g_presents = 0;
+
+std::vector<std::function<void(HWND)>>& PresentObservers() {
+    static std::vector<std::function<void(HWND)>> observers;
+    return observers;
+}
 
 HDC AddDc(DcKind kind, HWND window) {
     auto dc = std::make_unique<DeviceContext>();
@@ -70,28 +72,17 @@ void NoteDcDrawn(HDC dc, const RECT* area) {
 void NotePresent(HDC dc) {
     const DeviceContext* record = FindDc(dc);
     if (record == nullptr || record->kind != DcKind::kWindow) return;
-    MarkStoreDrawn(record->window, nullptr);
-    ++g_presents;
-    AdvanceTestClock(g_clockStepPerPresent);
-    CountPresent();
+    const HWND window = record->window;
+    MarkStoreDrawn(window, nullptr);
+    for (const auto& observer : PresentObservers()) observer(window);
+}
+
+void AddPresentObserver(std::function<void(HWND)> observer) {
+    PresentObservers().push_back(std::move(observer));
 }
 
 void ResetDcs() {
     g_dcs.clear();
-    g_clockStepPerPresent = 0;
-    g_presents = 0;
 }
 
 }  // namespace dvplatform
-
-namespace dvtest {
-
-void SetClockStepPerPresent(DWORD ms) {
-    dvplatform::g_clockStepPerPresent = ms;
-}
-
-uint64_t PresentCount() {
-    return dvplatform::g_presents;
-}
-
-}  // namespace dvtest

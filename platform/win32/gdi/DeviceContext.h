@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace dvplatform {
 
@@ -64,9 +65,11 @@ bool ResolveDc(HDC dc, DcTarget* target);
 
 // The DC's window pixels changed (area in DC coordinates; null: all).
 void NoteDcDrawn(HDC dc, const RECT* area);
-// A frame was presented onto a window DC through SetDIBitsToDevice: shows the pixels, moves
-// the test clock by its per-present step, and counts frames for DRAVIK_QUIT_AFTER_FRAMES.
+// A frame was presented onto a window DC through SetDIBitsToDevice: shows the pixels and runs
+// the present observers.
 void NotePresent(HDC dc);
+// Observers of presents (tests count them and step their clock, unattended runs count frames).
+void AddPresentObserver(std::function<void(HWND window)> observer);
 
 // Drops every DC record (used between tests).
 void ResetDcs();

@@ -1,21 +1,22 @@
 // GetTickCount and Sleep over the layer's clock.
 #include "win32/kernel/Clock.h"
 
-#include "win32/kernel/Settings.h"
-
 #include <windows.h>
 
 #include <atomic>
 #include <cerrno>
 #include <ctime>
-
-#include "testing/PlatformTesting.h"
+#include <vector>
 
 namespace dvplatform {
 namespace {
 
-std::atomic<bool> g_testClock{false};
-std::atomic<uint64_t> g_testNow{0};
+std::atomic<ClockSource*> g_source{nullptr};
+
+std::vector<std::function<void()>>& Observers() {
+    static std::vector<std::function<void()>> observers;
+    return observers;
+}
 
 uint64_t MonotonicMs() {
     timespec now{};
@@ -26,50 +27,29 @@ uint64_t MonotonicMs() {
 
 }  // namespace
 
+void SetClockSource(ClockSource* source) {
+    g_source.store(source);
+    for (const auto& observer : Observers()) observer();
+}
+
+void AddClockObserver(std::function<void()> observer) {
+    Observers().push_back(std::move(observer));
+}
+
 uint64_t NowMs() {
-    return g_testClock.load() ? g_testNow.load() : MonotonicMs();
+    const ClockSource* source = g_source.load();
+    return source != nullptr ? source->NowMs() : MonotonicMs();
 }
 
-bool TestClockInstalled() {
-    return g_testClock.load();
+bool ClockReplaced() {
+    return g_source.load() != nullptr;
 }
 
-void AdvanceTestClock(uint64_t ms) {
-    if (g_testClock.load()) g_testNow.fetch_add(ms);
+void AdvanceClock(uint64_t ms) {
+    if (ClockSource* source = g_source.load()) source->Advance(ms);
 }
 
 }  // namespace dvplatform
-
-namespace dvtest {
-
-void InstallTestClock(DWORD start) {
-    dvplatform::g_testNow.store(start);
-    dvplatform::g_testClock.store(true);
-    dvplatform::RestartQuitTime();
-}
-
-void SetTestClock(DWORD now) {
-    // Keeps the 64-bit time monotonic: a value below the current low 32 bits means the count
-    // wrapped, as a real tick count would.
-    const uint64_t current = dvplatform::g_testNow.load();
-    uint64_t next = (current & ~uint64_t{0xFFFFFFFF}) | now;
-    if (next < current) next += uint64_t{1} << 32;
-    dvplatform::g_testNow.store(next);
-}
-
-void AdvanceTestClock(DWORD ms) {
-    dvplatform::AdvanceTestClock(ms);
-}
-
-void UninstallTestClock() {
-    dvplatform::g_testClock.store(false);
-}
-
-bool IsTestClockInstalled() {
-    return dvplatform::g_testClock.load();
-}
-
-}  // namespace dvtest
 
 extern "C" {
 
@@ -78,9 +58,9 @@ DWORD WINAPI GetTickCount(void) {
 }
 
 void WINAPI Sleep(DWORD milliseconds) {
-    // Under the test clock a sleep passes at once and moves the clock, so tests never wait.
-    if (dvplatform::TestClockInstalled()) {
-        dvplatform::AdvanceTestClock(milliseconds);
+    // A clock source passes the sleep at once by moving forward, so tests never wait.
+    if (dvplatform::ClockReplaced()) {
+        dvplatform::AdvanceClock(milliseconds);
         return;
     }
     timespec wait{static_cast<time_t>(milliseconds / 1000),

@@ -9,8 +9,8 @@
 #include <map>
 #include <mutex>
 
-#include "testing/PlatformTesting.h"
 #include "win32/kernel/Handles.h"
+#include "win32/kernel/Memory.h"
 
 namespace {
 
@@ -29,28 +29,28 @@ std::map<HGLOBAL, MemoryBlock> g_blocks;
 // rather than handed to the allocator.
 constexpr size_t kLargestBlock = 0x7FFFFFFF;
 
-// Tests lower this to make larger requests fail as when memory runs out.
-std::atomic<size_t> g_testLargestBlock{SIZE_MAX};
+// A limit of the hook point (tests lower it to make larger requests fail).
+std::atomic<size_t> g_allocationLimit{SIZE_MAX};
 
 }  // namespace
 
-namespace dvtest {
+namespace dvplatform {
 
-void SetLargestGlobalAlloc(size_t bytes) {
-    g_testLargestBlock = bytes;
+void SetAllocationLimit(size_t bytes) {
+    g_allocationLimit = bytes;
 }
 
-size_t LiveGlobalBlocks() {
+size_t LiveBlockCount() {
     std::lock_guard<std::mutex> lock(g_blocksMutex);
     return g_blocks.size();
 }
 
-}  // namespace dvtest
+}  // namespace dvplatform
 
 extern "C" {
 
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
-    if (bytes > kLargestBlock || bytes > g_testLargestBlock) {
+    if (bytes > kLargestBlock || bytes > g_allocationLimit) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

@@ -17,21 +17,10 @@ struct Settings {
 };
 
 const Settings& CurrentSettings();
-// Reads the environment again and restarts the frame and time counts.
+// Reads the environment again, then runs the settings observers.
 void ReloadSettings();
-// DRAVIK_QUIT_AFTER_MS counts from when the settings were read, or from when a test clock was
-// installed (RestartQuitTime), so that it runs on the clock in use.
-uint64_t SettingsStartMs();
-void RestartQuitTime();
-// Posts WM_CLOSE to the first top-level window once DRAVIK_QUIT_AFTER_MS has passed (called
-// while pumping); the time it will pass, when set and not yet reached.
-void CheckQuitAfterTime();
-bool QuitAfterTimeDue(uint64_t* due);
-// Counts a present for DRAVIK_QUIT_AFTER_FRAMES.
-void CountPresent();
-
-// Functions run by the tests' ResetPlatform, for state kept outside the core.
-void AddResetHook(std::function<void()> hook);
-void RunResetHooks();
+// Observers run each time the settings have been read (the unattended run starts its counts
+// again).
+void AddSettingsObserver(std::function<void()> observer);
 
 }  // namespace dvplatform

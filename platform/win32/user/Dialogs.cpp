@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -42,9 +41,9 @@ std::vector<HWND>& ModalStack() {
     return stack;
 }
 
-std::deque<std::function<void(HWND)>>& OpenCallbacks() {
-    static std::deque<std::function<void(HWND)>> callbacks;
-    return callbacks;
+std::vector<std::function<void(HWND)>>& OpenObservers() {
+    static std::vector<std::function<void(HWND)>> observers;
+    return observers;
 }
 
 // The dialog whose window is being created: its first messages arrive before
@@ -150,12 +149,8 @@ bool PressDialogButton(HWND dialog, int id) {
     return false;
 }
 
-void AddDialogOpenCallback(std::function<void(HWND)> callback) {
-    OpenCallbacks().push_back(std::move(callback));
-}
-
-void ClearDialogOpenCallbacks() {
-    OpenCallbacks().clear();
+void AddDialogOpenObserver(std::function<void(HWND)> observer) {
+    OpenObservers().push_back(std::move(observer));
 }
 
 }  // namespace dravik
@@ -226,10 +221,9 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     }
     if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(dialog))
         dvplatform::CurrentBackend().BeginModal(*record);
-    if (!state->ended && !OpenCallbacks().empty()) {
-        auto callback = std::move(OpenCallbacks().front());
-        OpenCallbacks().pop_front();
-        callback(dialog);
+    for (const auto& observer : OpenObservers()) {
+        if (state->ended) break;
+        observer(dialog);
     }
     RunDialogLoop(*state, owner);
 

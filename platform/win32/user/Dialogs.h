@@ -40,8 +40,8 @@ RECT DialogUnitsToPixels(const std::string& fontName, int x, int y, int cx, int 
 // the dialog. False when the dialog has no such button.
 bool PressDialogButton(HWND dialog, int id);
 
-// Callbacks run once each, in order, when a modal dialog has opened (after WM_INITDIALOG).
-void AddDialogOpenCallback(std::function<void(HWND dialog)> callback);
-void ClearDialogOpenCallbacks();
+// Observers of modal dialogs (tests): each runs when a dialog has opened (after WM_INITDIALOG,
+// shown, its owner disabled), while the dialog has not ended.
+void AddDialogOpenObserver(std::function<void(HWND dialog)> observer);
 
 }  // namespace dravik

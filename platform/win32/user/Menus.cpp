@@ -22,7 +22,10 @@ std::map<HWND, HMENU>& WindowMenus() {
     return menus;
 }
 
-HWND g_lastMenuWindow = nullptr;
+std::vector<std::function<void(HWND)>>& MenuBarObservers() {
+    static std::vector<std::function<void(HWND)>> observers;
+    return observers;
+}
 
 HMENU Handle(MenuObject* menu) {
     return reinterpret_cast<HMENU>(menu);
@@ -86,7 +89,7 @@ MenuObject* FindMenuObject(HMENU menu) {
 void AttachMenu(HWND window, HMENU menu) {
     if (!window || !FindMenuObject(menu)) return;
     WindowMenus()[window] = menu;
-    g_lastMenuWindow = window;
+    for (const auto& observer : MenuBarObservers()) observer(window);
 }
 
 void DestroyWindowMenu(HWND window) {
@@ -97,11 +100,8 @@ void DestroyWindowMenu(HWND window) {
     DestroyMenu(menu);
 }
 
-HWND LastWindowWithMenu() {
-    if (WindowHasMenu(g_lastMenuWindow)) return g_lastMenuWindow;
-    for (const auto& [window, menu] : WindowMenus())
-        if (FindMenuObject(menu)) return window;
-    return nullptr;
+void AddMenuBarObserver(std::function<void(HWND)> observer) {
+    MenuBarObservers().push_back(std::move(observer));
 }
 
 bool WindowHasMenu(HWND window) {

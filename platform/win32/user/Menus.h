@@ -1,6 +1,7 @@
 // Menu objects behind HMENU, and the menu bars of windows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ MenuObject* FindMenuObject(HMENU menu);
 void AttachMenu(HWND window, HMENU menu);
 void DestroyWindowMenu(HWND window);
 bool WindowHasMenu(HWND window);
-// The window most recently given a menu that still has it; null when there is none.
-HWND LastWindowWithMenu();
+// Observers run when a window has been given a menu bar (tests address scripted input to the
+// last such window).
+void AddMenuBarObserver(std::function<void(HWND window)> observer);
 
 // The command item with this id anywhere in the menu tree; null when there is none.
 const MenuObject::Item* FindMenuCommand(const MenuObject& menu, UINT id);

@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "backend/Backend.h"
-#include "testing/ScriptedInput.h"
 #include "win32/kernel/Clock.h"
 #include "win32/user/Input.h"
-#include "win32/kernel/Settings.h"
 #include "win32/user/WindowTable.h"
-#include "testing/PlatformTesting.h"
 
 namespace dvplatform {
 namespace {
@@ -26,7 +24,12 @@ std::deque<MSG> g_posted;
 bool g_quitPosted = false;
 int g_quitCode = 0;
 DWORD g_lastMessageTime = 0;
-uint64_t g_defWindowProcCalls = 0;  // for the tests' hook
+uint64_t g_defWindowProcCalls = 0;
+
+std::vector<EventSource*>& EventSources() {
+    static std::vector<EventSource*> sources;
+    return sources;
+}
 
 bool WindowFilterValid(HWND window) {
     return window == nullptr || window == reinterpret_cast<HWND>(-1) ||
@@ -72,10 +75,22 @@ bool NothingPosted() {
 void Pump() {
     CurrentBackend().PumpEvents();
     DeliverInputEvents();
-    CheckQuitAfterTime();
-    // Scripted input (tests, unattended runs) comes one event at a time, when the program
-    // has dealt with everything posted before.
-    if (NothingPosted()) dravik::DeliverScriptedEvent();
+    // Sources may be added while one delivers, so they are walked by index.
+    bool delivered = false;
+    for (size_t i = 0; i < EventSources().size(); ++i) {
+        if (EventSources()[i]->Pump(!delivered && NothingPosted())) delivered = true;
+    }
+}
+
+// The earliest time a source has something, before *due when hasDue is set.
+void NoteSourcesDue(uint64_t* due, bool* hasDue) {
+    for (const EventSource* source : EventSources()) {
+        uint64_t next = 0;
+        if (source->NextDue(&next) && (!*hasDue || next < *due)) {
+            *due = next;
+            *hasDue = true;
+        }
+    }
 }
 
 }  // namespace
@@ -108,19 +123,14 @@ bool FindMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
 }
 
 bool WaitForMessage(HWND window, UINT filterMin, UINT filterMax) {
-    if (DvTestScriptLength() > 0) return true;  // the next pump delivers the next event
     uint64_t due = 0;
     bool hasDue = NextTimerDue(window, filterMin, filterMax, &due);
-    uint64_t quitDue = 0;
-    if (QuitAfterTimeDue(&quitDue) && (!hasDue || quitDue < due)) {
-        due = quitDue;
-        hasDue = true;
-    }
+    NoteSourcesDue(&due, &hasDue);
     if (hasDue) {
         const uint64_t now = NowMs();
         if (due <= now) return true;
-        if (TestClockInstalled()) {
-            AdvanceTestClock(due - now);
+        if (ClockReplaced()) {
+            AdvanceClock(due - now);
             return true;
         }
         const uint64_t wait = due - now;
@@ -153,6 +163,14 @@ void ForgetWindow(HWND window) {
         std::erase_if(g_posted, [window](const MSG& msg) { return msg.hwnd == window; });
     }
     ForgetTimersOf(window);
+}
+
+void AddEventSource(EventSource* source) {
+    if (source != nullptr) EventSources().push_back(source);
+}
+
+uint64_t DefWindowProcCallCount() {
+    return g_defWindowProcCalls;
 }
 
 void ResetQueue() {
@@ -319,11 +337,3 @@ DWORD WINAPI GetMessageTime(void) {
 }
 
 }  // extern "C"
-
-namespace dvtest {
-
-uint64_t DefWindowProcCalls() {
-    return dvplatform::g_defWindowProcCalls;
-}
-
-}  // namespace dvtest

@@ -136,10 +136,12 @@ void MarkStoreDrawn(HWND window, const RECT* area);
 // Calls the window's procedure; 0 when the window is gone.
 LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Hooks for the parts of user32 built elsewhere (menus, dialogs, DirectInput): run when a
-// record exists but before WM_NCCREATE (a hook may set the record's menu, for example from
-// the class menu), and after WM_NCDESTROY, just before the record is removed.
+// Hooks for the parts of the layer built elsewhere (menus, dialogs, DirectInput, unattended
+// runs): run when a record exists but before WM_NCCREATE (a hook may set the record's menu, for
+// example from the class menu); when its destruction begins, before WM_DESTROY (the window
+// still counts as live); and after WM_NCDESTROY, just before the record is removed.
 void AddWindowCreatingHook(std::function<void(WindowRecord&)> hook);
+void AddWindowDestroyingHook(std::function<void(WindowRecord&)> hook);
 void AddWindowDestroyedHook(std::function<void(WindowRecord&)> hook);
 
 // Activation and focus (WM_ACTIVATE to the old and the new active window).

@@ -12,7 +12,6 @@
 #include "win32/kernel/Handles.h"
 #include "win32/user/Menus.h"
 #include "win32/user/MessageQueue.h"
-#include "win32/kernel/Settings.h"
 #include "win32/user/WindowTable.h"
 
 namespace dvplatform {
@@ -32,6 +31,10 @@ std::map<std::string, std::unique_ptr<WindowClass>, Caseless> g_classes;
 std::map<uintptr_t, std::unique_ptr<WindowRecord>> g_windows;
 // Hooks may be added from static initialisers of other files, so they are made on first use.
 std::vector<std::function<void(WindowRecord&)>>& CreatingHooks() {
+    static std::vector<std::function<void(WindowRecord&)>> hooks;
+    return hooks;
+}
+std::vector<std::function<void(WindowRecord&)>>& DestroyingHooks() {
     static std::vector<std::function<void(WindowRecord&)>> hooks;
     return hooks;
 }
@@ -105,22 +108,14 @@ void ReleaseRecord(WindowRecord& record) {
     record.store = nullptr;
 }
 
-void WriteScreenshot(WindowRecord& record) {
-    const std::string& file = CurrentSettings().screenshot;
-    if (file.empty() || record.store == nullptr) return;
-    cairo_surface_flush(record.store);
-    if (cairo_surface_write_to_png(record.store, file.c_str()) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "dravik: could not write the screenshot %s\n", file.c_str());
-    }
-}
-
 // Sends WM_DESTROY top down and WM_NCDESTROY bottom up, as the original platform does, then
 // removes the records.
 void DestroyTree(HWND window) {
     WindowRecord* record = FindWindowRecord(window);
     if (record == nullptr || record->destroying) return;
-    // Whether this is the first top-level window, asked before it counts as destroying.
-    const bool first = window == FirstTopLevelWindow();
+    for (auto& hook : DestroyingHooks()) hook(*record);
+    record = FindWindowRecord(window);
+    if (record == nullptr || record->destroying) return;
     record->destroying = true;
     if (g_active == window) g_active = nullptr;
     if (g_focus == window || IsDescendant(g_focus, window)) g_focus = nullptr;
@@ -136,7 +131,6 @@ void DestroyTree(HWND window) {
 
     record = FindWindowRecord(window);
     if (record == nullptr) return;
-    if (first) WriteScreenshot(*record);
     for (auto& hook : DestroyedHooks()) hook(*record);
     // A window's menu goes with it.
     dravik::DestroyWindowMenu(window);
@@ -316,6 +310,10 @@ LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 void AddWindowCreatingHook(std::function<void(WindowRecord&)> hook) {
     CreatingHooks().push_back(std::move(hook));
+}
+
+void AddWindowDestroyingHook(std::function<void(WindowRecord&)> hook) {
+    DestroyingHooks().push_back(std::move(hook));
 }
 
 void AddWindowDestroyedHook(std::function<void(WindowRecord&)> hook) {
