@@ -1,10 +1,11 @@
-// The display back end: the one interface between the in-memory win32 core and a display.
+// The display back end: the one interface through which the in-memory win32 core calls a
+// display (back ends call the core through Core.h).
 //
 // The core keeps windows, the queue, timers and pixel stores itself; a back end only makes
-// native windows for them, shows their pixels, turns native events into messages (through
-// Input.h's QueueInputEvent, or by calling the core directly while pumping), waits for
-// events, and shows message boxes. The headless back end has no display: its windows
-// exist only in memory. Nothing outside backend/gtk includes a GTK header.
+// native windows for them, shows their pixels, turns native events into input events (or
+// chooses menu items and dialog buttons while pumping), waits for events, and shows message
+// boxes. The headless back end has no display: its windows exist only in memory. Nothing
+// outside backend/gtk includes a GTK header.
 #pragma once
 
 #include <windows.h>
@@ -62,11 +63,6 @@ class Backend {
 // The back end of the process, chosen on first use: DRAVIK_BACKEND=headless|gtk; gtk only
 // when it is compiled in and a display can really be opened; headless otherwise.
 Backend& CurrentBackend();
-// The answer a headless message box gives for a box type (its default button).
-int DefaultMessageBoxAnswer(UINT type);
-// The answer of a box closed without a button (or by a quit message): Cancel where it has
-// one, No for a box of Yes and No, else OK.
-int ClosedMessageBoxAnswer(UINT type);
 
 // Back ends other than headless register a factory from a static initialiser of their own
 // source (for example `static const bool registered = RegisterBackend("gtk", &CreateGtk);`);

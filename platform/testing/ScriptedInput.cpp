@@ -55,8 +55,8 @@ std::deque<std::function<void(HWND)>>& DialogOpenCallbacks() {
 HWND g_lastMenuWindow = nullptr;
 
 [[maybe_unused]] const bool g_observing = [] {
-    dravik::AddMenuBarObserver([](HWND window) { g_lastMenuWindow = window; });
-    dravik::AddDialogOpenObserver([](HWND dialog) {
+    dvplatform::AddMenuBarObserver([](HWND window) { g_lastMenuWindow = window; });
+    dvplatform::AddDialogOpenObserver([](HWND dialog) {
         auto& callbacks = DialogOpenCallbacks();
         if (callbacks.empty()) return;
         const std::function<void(HWND)> callback = std::move(callbacks.front());
@@ -77,7 +77,7 @@ HWND LastWindowWithMenu() {
 
 HWND DefaultTarget(HWND window) {
     if (window) return window;
-    if (HWND dialog = dravik::ActiveDialog()) return dialog;
+    if (HWND dialog = dvplatform::ActiveDialog()) return dialog;
     return LastWindowWithMenu();
 }
 
@@ -119,12 +119,12 @@ void DvTestQueueClose(HWND window) {
 void DvTestQueueMenuCommand(UINT id, HWND window) {
     Queue([=] {
         HWND target = window ? window : LastWindowWithMenu();
-        dravik::ChooseMenuCommand(target, id);
+        dvplatform::ChooseMenuCommand(target, id);
     });
 }
 
 void DvTestQueueDialogButton(int id) {
-    Queue([=] { dravik::PressDialogButton(dravik::ActiveDialog(), id); });
+    Queue([=] { dvplatform::PressDialogButton(dvplatform::ActiveDialog(), id); });
 }
 
 void DvTestQueueCallback(std::function<void()> callback) {
@@ -145,15 +145,15 @@ void DvTestClearScript() {
 }
 
 bool DvTestChooseMenuItem(HWND window, UINT id) {
-    return dravik::ChooseMenuCommand(window, id);
+    return dvplatform::ChooseMenuCommand(window, id);
 }
 
 bool DvTestPressDialogButton(HWND dialog, int id) {
-    return dravik::PressDialogButton(dialog, id);
+    return dvplatform::PressDialogButton(dialog, id);
 }
 
 HWND DvTestActiveDialog() {
-    return dravik::ActiveDialog();
+    return dvplatform::ActiveDialog();
 }
 
 void DvTestOnDialogOpen(std::function<void(HWND)> callback) {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "backend/Backend.h"
 #include "win32/gdi/DeviceContext.h"

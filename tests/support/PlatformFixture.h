@@ -11,6 +11,8 @@
 
 #include "PlatformTesting.h"
 
+namespace fixtures {
+
 struct RecordedMessage {
     HWND window;
     UINT message;
@@ -38,6 +40,19 @@ class PlatformTest : public ::testing::Test {
                     DWORD style = WS_OVERLAPPEDWINDOW, HWND parent = nullptr) {
         return CreateWindowExA(0, "TestWindow", "test", style, 10, 20, width, height, parent, menu,
                                nullptr, nullptr);
+    }
+
+    // Presents a 2 x 2 top-down 32-bit picture at (1, 1) through SetDIBitsToDevice.
+    static int PresentTwoByTwo(HDC dc) {
+        static const uint32_t pixels[4] = {0x00112233, 0x00445566, 0x00778899, 0x00AABBCC};
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 2;
+        info.bmiHeader.biHeight = -2;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        return SetDIBitsToDevice(dc, 1, 1, 2, 2, 0, 0, 0, 2, pixels, &info, DIB_RGB_COLORS);
     }
 
     // Messages of one kind received so far.
@@ -72,3 +87,5 @@ class PlatformTest : public ::testing::Test {
     }
     static inline PlatformTest* current_ = nullptr;
 };
+
+}  // namespace fixtures

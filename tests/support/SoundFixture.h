@@ -11,6 +11,8 @@
 
 #include "PlatformFixture.h"
 
+namespace fixtures {
+
 // A PCM format record.
 inline WAVEFORMATEX PcmFormat(DWORD rate, WORD channels, WORD bits) {
     WAVEFORMATEX format{};
@@ -101,3 +103,5 @@ class SoundTest : public PlatformTest {
     IDirectSound* device_ = nullptr;
     std::vector<IDirectSoundBuffer*> buffers_;
 };
+
+}  // namespace fixtures

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "win32/kernel/Settings.h"
+#include "backend/Core.h"
 
 namespace dvplatform {
 

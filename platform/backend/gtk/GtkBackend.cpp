@@ -15,27 +15,10 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/Core.h"
 #include "backend/gtk/GtkKeys.h"
-#include "win32/user/Dialogs.h"
-#include "win32/user/Input.h"
-#include "win32/user/Menus.h"
-#include "win32/user/Resources.h"
-#include "win32/user/WindowTable.h"
 
-namespace dvplatform::gtk {
-
-using dravik::ChooseMenuCommand;
-using dravik::DialogControlInfo;
-using dravik::DialogInfo;
-using dravik::FindDialog;
-using dravik::FindIconObject;
-using dravik::FindMenuObject;
-using dravik::IconObject;
-using dravik::IconPicture;
-using dravik::IconPictureForSize;
-using dravik::MenuObject;
-using dravik::PressDialogButton;
-
+namespace dvplatform {
 namespace {
 
 // Menu and dialog texts mark their mnemonic with '&' ("&&" is a literal one); GTK uses '_'.
@@ -526,7 +509,7 @@ class GtkBackend final : public Backend {
         g_signal_connect(native->window, "configure-event", G_CALLBACK(OnConfigure), native);
         // Dialog windows are of the dialog class; every other top-level window shows its client
         // area's pixels.
-        native->dialog = record.windowClass && record.windowClass->name == "#32770";
+        native->dialog = record.IsDialog();
         if (record.windowClass) SetWindowIcons(native->window, *record.windowClass);
         if (!native->dialog) BuildMainWindow(*native);
         record.native = native;
@@ -717,4 +700,4 @@ Backend* CreateGtkBackend() {
 [[maybe_unused]] const bool registered = RegisterBackend("gtk", &CreateGtkBackend);
 
 }  // namespace
-}  // namespace dvplatform::gtk
+}  // namespace dvplatform

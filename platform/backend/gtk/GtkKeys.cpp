@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace dvplatform::gtk {
+namespace dvplatform {
 namespace {
 
 // The punctuation keys of a US layout (their virtual-key names are VK_OEM_...).
@@ -147,4 +147,4 @@ uint32_t VirtualKeyFromKeyval(const uint32_t keyval) {
     return 0;
 }
 
-}  // namespace dvplatform::gtk
+}  // namespace dvplatform

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace dvplatform::gtk {
+namespace dvplatform {
 
 struct KeyCode {
     uint32_t scanCode;  // PC set-1 scan code, 0 when unknown
@@ -18,4 +18,4 @@ KeyCode ScanCodeFromX11Keycode(uint32_t x11Keycode);
 // The virtual-key code of an unshifted key symbol (GDK key value), 0 for none.
 uint32_t VirtualKeyFromKeyval(uint32_t keyval);
 
-}  // namespace dvplatform::gtk
+}  // namespace dvplatform

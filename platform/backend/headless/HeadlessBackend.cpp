@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backend/Backend.h"
-#include "win32/user/WindowTable.h"
+#include "backend/Core.h"
 
 namespace dvplatform {
 

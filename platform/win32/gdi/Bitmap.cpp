@@ -6,17 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "win32/gdi/Gdi.h"
 #include "win32/gdi/DeviceContext.h"
+#include "win32/gdi/Gdi.h"
 
-namespace dv::gdi {
+namespace dvplatform {
 namespace {
 
-using dvplatform::DcKind;
-using dvplatform::DeviceContext;
-
 struct Bitmap {
-    PixelView view;
+    DcTarget view;
     uint8_t* storage = nullptr;  // owned, zero-filled
     HDC selectedInto = nullptr;
     bool stock = false;
@@ -39,7 +36,7 @@ Bitmap* StockBitmap() {
     static uint32_t pixel = 0;
     static Bitmap bitmap = [] {
         Bitmap b;
-        b.view = PixelView{reinterpret_cast<uint8_t*>(&pixel), 4, 1, 1, 32};
+        b.view = DcTarget{reinterpret_cast<uint8_t*>(&pixel), 4, 1, 1, 32};
         b.stock = true;
         return b;
     }();
@@ -59,8 +56,7 @@ bool IsSelected(const Bitmap& bitmap) {
 }
 
 void Select(DeviceContext& dc, Bitmap* bitmap) {
-    const PixelView& v = bitmap->view;
-    dc.memoryTarget = dvplatform::DcTarget{v.top, v.stride, v.width, v.height, v.bitsPerPixel};
+    dc.memoryTarget = bitmap->view;
     dc.selectedBitmap = bitmap;
     if (!bitmap->stock) bitmap->selectedInto = dc.handle;
 }
@@ -74,14 +70,10 @@ COLORREF ToColorRef(uint32_t xrgb) {
 
 }  // namespace
 
-bool ViewOf(HDC dc, PixelView* view) {
-    dvplatform::DcTarget target;
-    if (!dvplatform::ResolveDc(dc, &target)) return false;
+bool ViewOf(HDC dc, DcTarget* view) {
     // The row converters know 16-bit pixels as 5-5-5 only: a 5-6-5 target is refused rather
     // than given wrong colours.
-    if (target.bitsPerPixel == 16 && target.rgb565) return false;
-    *view = PixelView{target.top, target.stride, target.width, target.height, target.bitsPerPixel};
-    return true;
+    return ResolveDc(dc, view) && !(view->bitsPerPixel == 16 && view->rgb565);
 }
 
 void NoteDrawn(HDC dc, bool present) {
@@ -91,9 +83,9 @@ void NoteDrawn(HDC dc, bool present) {
         dvplatform::NoteDcDrawn(dc, nullptr);
 }
 
-}  // namespace dv::gdi
+}  // namespace dvplatform
 
-using namespace dv::gdi;
+using namespace dvplatform;
 
 extern "C" HDC WINAPI CreateCompatibleDC(HDC) {
     const HDC handle = dvplatform::CreateMemoryDc();
@@ -163,14 +155,14 @@ extern "C" BOOL WINAPI DeleteObject(HGDIOBJ object) {
 }
 
 extern "C" COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
-    PixelView view;
+    DcTarget view;
     if (!ViewOf(dc, &view) || x < 0 || y < 0 || x >= view.width || y >= view.height)
         return CLR_INVALID;
     const uint8_t* p = view.Row(y) + static_cast<ptrdiff_t>(x) * BytesOf(view.bitsPerPixel);
     uint32_t xrgb = 0;
-    ConverterFor(view.bitsPerPixel == 16   ? Source::kRgb555
-                 : view.bitsPerPixel == 24 ? Source::kBgr24
-                                           : Source::kBgrx32,
+    ConverterFor(view.bitsPerPixel == 16   ? RowSource::kRgb555
+                 : view.bitsPerPixel == 24 ? RowSource::kBgr24
+                                           : RowSource::kBgrx32,
                  32)(reinterpret_cast<uint8_t*>(&xrgb), p, 1, nullptr);
     return ToColorRef(xrgb);
 }
@@ -178,7 +170,7 @@ extern "C" COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
 extern "C" BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source,
                               int xSrc, int ySrc, DWORD rop) {
     if (rop != SRCCOPY) return FALSE;
-    PixelView to, from;
+    DcTarget to, from;
     if (!ViewOf(destination, &to) || !ViewOf(source, &from)) return FALSE;
     // Clip the rectangle against both sides at once.
     const int64_t c0 = std::max<int64_t>({0, -int64_t{x}, -int64_t{xSrc}});
@@ -188,9 +180,9 @@ extern "C" BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int heig
     const int64_t r1 =
         std::min<int64_t>({int64_t{height}, int64_t{to.height} - y, int64_t{from.height} - ySrc});
     if (c0 < c1 && r0 < r1) {
-        const RowConverter convert = ConverterFor(from.bitsPerPixel == 16   ? Source::kRgb555
-                                                  : from.bitsPerPixel == 24 ? Source::kBgr24
-                                                                            : Source::kBgrx32,
+        const RowConverter convert = ConverterFor(from.bitsPerPixel == 16   ? RowSource::kRgb555
+                                                  : from.bitsPerPixel == 24 ? RowSource::kBgr24
+                                                                            : RowSource::kBgrx32,
                                                   to.bitsPerPixel);
         const size_t count = static_cast<size_t>(c1 - c0);
         const int fromBytes = BytesOf(from.bitsPerPixel), toBytes = BytesOf(to.bitsPerPixel);

@@ -9,7 +9,7 @@
 #pragma GCC optimize("O3")
 #endif
 
-namespace dv::gdi {
+namespace dvplatform {
 namespace {
 
 inline uint16_t Load16(const uint8_t* p) {
@@ -106,20 +106,20 @@ void Indexed8To16(uint8_t* d, const uint8_t* s, size_t n, const uint32_t* palett
 
 }  // namespace
 
-RowConverter ConverterFor(Source source, int destinationBits) {
+RowConverter ConverterFor(RowSource source, int destinationBits) {
     switch (source) {
-        case Source::kIndexed8:
+        case RowSource::kIndexed8:
             return destinationBits == 32   ? Indexed8To32
                    : destinationBits == 24 ? Indexed8To24
                                            : Indexed8To16;
-        case Source::kRgb555:
+        case RowSource::kRgb555:
             return destinationBits == 32 ? Rgb555To32 : destinationBits == 24 ? Rgb555To24 : Copy16;
-        case Source::kBgr24:
+        case RowSource::kBgr24:
             return destinationBits == 32 ? Bgr24To32 : destinationBits == 24 ? Copy24 : Bgr24To16;
-        case Source::kBgrx32:
+        case RowSource::kBgrx32:
             return destinationBits == 32 ? Copy32 : destinationBits == 24 ? Bgrx32To24 : Bgrx32To16;
     }
     return nullptr;
 }
 
-}  // namespace dv::gdi
+}  // namespace dvplatform

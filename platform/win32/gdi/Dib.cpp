@@ -10,12 +10,12 @@
 
 #include "win32/gdi/Gdi.h"
 
-using namespace dv::gdi;
+using namespace dvplatform;
 
 namespace {
 
 struct DibSource {
-    Source format;
+    RowSource format;
     int64_t width;
     int64_t height;  // rows, positive
     bool topDown;
@@ -31,16 +31,16 @@ bool Describe(const BITMAPINFO* info, DibSource* source) {
         return false;
     switch (header.biBitCount) {
         case 8:
-            source->format = Source::kIndexed8;
+            source->format = RowSource::kIndexed8;
             break;
         case 16:
-            source->format = Source::kRgb555;
+            source->format = RowSource::kRgb555;
             break;
         case 24:
-            source->format = Source::kBgr24;
+            source->format = RowSource::kBgr24;
             break;
         case 32:
-            source->format = Source::kBgrx32;
+            source->format = RowSource::kBgrx32;
             break;
         default:
             return false;
@@ -49,7 +49,7 @@ bool Describe(const BITMAPINFO* info, DibSource* source) {
     source->topDown = header.biHeight < 0;
     source->height = source->topDown ? -int64_t{header.biHeight} : header.biHeight;
     source->stride = static_cast<size_t>((source->width * header.biBitCount + 31) / 32 * 4);
-    if (source->format == Source::kIndexed8) {
+    if (source->format == RowSource::kIndexed8) {
         // The colour table follows the header; a count of 0 means all 256 entries. Indexes
         // past the table are black.
         const DWORD used = header.biClrUsed == 0 ? 256 : std::min<DWORD>(header.biClrUsed, 256);
@@ -71,7 +71,7 @@ extern "C" int WINAPI SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD widt
     if (!bits || !info || colorUse != DIB_RGB_COLORS || scanLines == 0) return 0;
     DibSource source;
     if (!Describe(info, &source)) return 0;
-    PixelView target;
+    DcTarget target;
     if (!ViewOf(dc, &target)) return 0;
 
     // The scan lines of the array that lie within the bitmap.

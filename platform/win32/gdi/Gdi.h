@@ -1,5 +1,5 @@
-// gdi32 internals: the pixel view that every drawing call works on, the bitmaps and memory
-// device contexts of this layer, and the row converters between the supported formats.
+// gdi32 internals: the pixels that the copies and reads work on, and the row converters between the
+// supported formats.
 #pragma once
 
 #include <cstddef>
@@ -7,37 +7,29 @@
 
 #include <windows.h>
 
-namespace dv::gdi {
+#include "win32/gdi/DeviceContext.h"
 
-// Rows of a drawing target, top row first: stride is negative for a bottom-up bitmap.
-struct PixelView {
-    uint8_t* top = nullptr;
-    ptrdiff_t stride = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    int bitsPerPixel = 0;  // 16 (5-5-5), 24 (B, G, R) or 32 (B, G, R, unused)
+namespace dvplatform {
 
-    uint8_t* Row(int64_t y) const { return top + static_cast<ptrdiff_t>(y) * stride; }
-};
-
-// The view of a device context: a memory DC's selected bitmap or a window's client pixels.
-// False for a null or unknown DC.
-bool ViewOf(HDC dc, PixelView* view);
+// The target of a device context for the copies and reads: a memory DC's selected bitmap or a
+// window's client pixels, 16 (5-5-5), 24 (B, G, R) or 32 (B, G, R, unused) bits a pixel. False for
+// a null, unknown or empty DC, and for a 5-6-5 target, which the row converters do not know.
+bool ViewOf(HDC dc, DcTarget* view);
 // Tells the window behind a DC that its pixels changed (nothing for memory DCs); present marks
 // a frame's present.
 void NoteDrawn(HDC dc, bool present);
 
 // Source pixel formats of a row conversion.
-enum class Source { kIndexed8, kRgb555, kBgr24, kBgrx32 };
+enum class RowSource { kIndexed8, kRgb555, kBgr24, kBgrx32 };
 
 // Converts count pixels of one row into the destination format (16, 24 or 32 bits).
 // palette holds 256 XRGB entries for indexed sources (unused otherwise).
 using RowConverter = void (*)(uint8_t* destination, const uint8_t* source, size_t count,
                               const uint32_t* palette);
-RowConverter ConverterFor(Source source, int destinationBits);
+RowConverter ConverterFor(RowSource source, int destinationBits);
 // Bytes a pixel takes in a destination of the given depth.
 inline int BytesOf(int bitsPerPixel) {
     return bitsPerPixel / 8;
 }
 
-}  // namespace dv::gdi
+}  // namespace dvplatform

@@ -9,6 +9,7 @@
 #include <glib.h>
 #include <pango/pangocairo.h>
 
+namespace dvplatform {
 namespace {
 
 // The system font: a monospaced face with Hangul glyphs (fonts-nanum), at a fixed pixel size
@@ -174,14 +175,14 @@ void DrawRows24(uint8_t* firstRow, const ptrdiff_t pitch, const uint8_t* mask, c
     }
 }
 
-int BytesPerPixel(const DvPixelLayout layout) {
+int BytesPerPixel(const PixelLayout layout) {
     switch (layout) {
-        case DvPixelLayout::Xrgb32:
+        case PixelLayout::Xrgb32:
             return 4;
-        case DvPixelLayout::Bgr24:
+        case PixelLayout::Bgr24:
             return 3;
-        case DvPixelLayout::Rgb565:
-        case DvPixelLayout::Rgb555:
+        case PixelLayout::Rgb565:
+        case PixelLayout::Rgb555:
             return 2;
     }
     return 0;
@@ -189,7 +190,7 @@ int BytesPerPixel(const DvPixelLayout layout) {
 
 }  // namespace
 
-SIZE DvMeasureText(const char* text, const int length) {
+SIZE MeasureText(const char* text, const int length) {
     if (!text || length <= 0) return SIZE{0, 0};
     CTextEngine& engine = TextEngine();
     const std::lock_guard<std::mutex> hold(engine.Lock());
@@ -198,8 +199,8 @@ SIZE DvMeasureText(const char* text, const int length) {
     return box;
 }
 
-bool DvDrawText(const DvPixelStore& store, const int x, const int y, const char* text,
-                const int length, const DvTextState& state) {
+bool RenderText(const PixelStore& store, const int x, const int y, const char* text,
+                const int length, const TextState& state) {
     if (!store.top || store.width <= 0 || store.height <= 0 || length < 0) return false;
     if (length > 0 && !text) return false;
     if (length == 0) return true;
@@ -233,22 +234,24 @@ bool DvDrawText(const DvPixelStore& store, const int x, const int y, const char*
     uint8_t* const firstRow = store.top + top * store.pitch + left * BytesPerPixel(store.layout);
     const bool opaque = state.backMode == OPAQUE;
     switch (store.layout) {
-        case DvPixelLayout::Xrgb32:
+        case PixelLayout::Xrgb32:
             DrawRows<uint32_t>(firstRow, store.pitch, coverage, stride, width, height,
                                {PackXrgb(state.textColor), PackXrgb(state.backColor)}, opaque);
             break;
-        case DvPixelLayout::Bgr24:
+        case PixelLayout::Bgr24:
             DrawRows24(firstRow, store.pitch, coverage, stride, width, height, state.textColor,
                        state.backColor, opaque);
             break;
-        case DvPixelLayout::Rgb565:
+        case PixelLayout::Rgb565:
             DrawRows<uint16_t>(firstRow, store.pitch, coverage, stride, width, height,
                                {Pack565(state.textColor), Pack565(state.backColor)}, opaque);
             break;
-        case DvPixelLayout::Rgb555:
+        case PixelLayout::Rgb555:
             DrawRows<uint16_t>(firstRow, store.pitch, coverage, stride, width, height,
                                {Pack555(state.textColor), Pack555(state.backColor)}, opaque);
             break;
     }
     return true;
 }
+
+}  // namespace dvplatform

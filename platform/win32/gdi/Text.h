@@ -9,7 +9,9 @@
 
 #include <windows.h>
 
-enum class DvPixelLayout : uint8_t {
+namespace dvplatform {
+
+enum class PixelLayout : uint8_t {
     Xrgb32,  // 0x00RRGGBB in a native 32-bit word (cairo's RGB24)
     Bgr24,   // blue, green, red bytes
     Rgb565,
@@ -18,28 +20,30 @@ enum class DvPixelLayout : uint8_t {
 
 // A pixel store seen top row first: pitch is the byte step to the row below (negative for a
 // store kept bottom row first, with top pointing at the top row's first byte).
-struct DvPixelStore {
+struct PixelStore {
     uint8_t* top;
     int32_t width;
     int32_t height;
     ptrdiff_t pitch;
-    DvPixelLayout layout;
+    PixelLayout layout;
 };
 
 // The text attributes of a DC.
-struct DvTextState {
+struct TextState {
     COLORREF textColor;
     COLORREF backColor;
     int backMode;  // OPAQUE fills the text's cell box with backColor, TRANSPARENT does not
 };
 
 // A new DC's state: black text on an opaque white background.
-constexpr DvTextState kDvDefaultTextState{RGB(0, 0, 0), RGB(255, 255, 255), OPAQUE};
+constexpr TextState kDefaultTextState{RGB(0, 0, 0), RGB(255, 255, 255), OPAQUE};
 
 // Draws length bytes of UTF-8 text with its cell box's top-left corner at (x, y), clipped to
 // the store. False when the arguments are unusable (no store, no text, negative length).
-bool DvDrawText(const DvPixelStore& store, int x, int y, const char* text, int length,
-                const DvTextState& state);
+bool RenderText(const PixelStore& store, int x, int y, const char* text, int length,
+                const TextState& state);
 
 // The cell box of the text in the system font: advance width and line height in pixels.
-SIZE DvMeasureText(const char* text, int length);
+SIZE MeasureText(const char* text, int length);
+
+}  // namespace dvplatform

@@ -4,18 +4,19 @@
 #include "win32/gdi/DeviceContext.h"
 #include "win32/gdi/Text.h"
 
+namespace dvplatform {
 namespace {
 
-bool LayoutOf(const dvplatform::DcTarget& target, DvPixelLayout* layout) {
+bool LayoutOf(const DcTarget& target, PixelLayout* layout) {
     switch (target.bitsPerPixel) {
         case 32:
-            *layout = DvPixelLayout::Xrgb32;
+            *layout = PixelLayout::Xrgb32;
             return true;
         case 24:
-            *layout = DvPixelLayout::Bgr24;
+            *layout = PixelLayout::Bgr24;
             return true;
         case 16:
-            *layout = target.rgb565 ? DvPixelLayout::Rgb565 : DvPixelLayout::Rgb555;
+            *layout = target.rgb565 ? PixelLayout::Rgb565 : PixelLayout::Rgb555;
             return true;
         default:
             return false;
@@ -23,15 +24,18 @@ bool LayoutOf(const dvplatform::DcTarget& target, DvPixelLayout* layout) {
 }
 
 }  // namespace
+}  // namespace dvplatform
+
+using namespace dvplatform;
 
 extern "C" BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
-    const dvplatform::DeviceContext* const record = dvplatform::FindDc(dc);
-    dvplatform::DcTarget target;
-    DvPixelLayout layout;
-    if (!record || !dvplatform::ResolveDc(dc, &target) || !LayoutOf(target, &layout)) return FALSE;
-    const DvPixelStore store{target.top, target.width, target.height, target.stride, layout};
-    const DvTextState state{record->state.textColor, record->state.bkColor, record->state.bkMode};
-    if (!DvDrawText(store, x, y, text, length, state)) return FALSE;
-    dvplatform::NoteDcDrawn(dc, nullptr);
+    const DeviceContext* const record = FindDc(dc);
+    DcTarget target;
+    PixelLayout layout;
+    if (!record || !ResolveDc(dc, &target) || !LayoutOf(target, &layout)) return FALSE;
+    const PixelStore store{target.top, target.width, target.height, target.stride, layout};
+    const TextState state{record->state.textColor, record->state.bkColor, record->state.bkMode};
+    if (!RenderText(store, x, y, text, length, state)) return FALSE;
+    NoteDcDrawn(dc, nullptr);
     return TRUE;
 }

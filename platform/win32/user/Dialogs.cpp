@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,10 +17,8 @@
 #include "win32/user/Resources.h"
 #include "win32/user/WindowTable.h"
 
-namespace dravik {
+namespace dvplatform {
 namespace {
-
-constexpr char kDialogClass[] = "#32770";
 
 struct DialogState {
     DialogInfo info;
@@ -29,6 +26,7 @@ struct DialogState {
     bool ended = false;
     INT_PTR result = 0;
     RECT ownerArea{};  // the part of the owner's client area that the dialog covers
+    std::optional<DisabledOwner> disabledOwner;  // while the dialog is open
 };
 
 std::map<HWND, DialogState*>& OpenDialogs() {
@@ -92,7 +90,7 @@ bool EnsureDialogClass(HINSTANCE instance) {
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = kDialogClass;
+    windowClass.lpszClassName = kDialogClassName;
     return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
@@ -111,15 +109,96 @@ void Dispatch(const DialogState& state, const MSG& message) {
     DispatchMessageA(&message);
 }
 
+// The steps of DialogBoxParamA.
+
+// The dialog as its template gives it: the controls at their places in pixels, and the place of the
+// dialog itself in the owner's client area.
+std::unique_ptr<DialogState> StateFromTemplate(HINSTANCE instance, const DvDialogResource& resource,
+                                               HWND owner, DLGPROC proc) {
+    auto state = std::make_unique<DialogState>();
+    state->proc = proc;
+    state->info.owner = owner;
+    state->info.fontName = resource.fontName;
+    state->info.pointSize = resource.pointSize;
+    for (const DvDialogControl& control : resource.controls) {
+        const RECT rect =
+            DialogUnitsToPixels(resource.fontName, control.x, control.y, control.cx, control.cy);
+        HICON icon =
+            control.imageId ? LoadIconA(instance, MAKEINTRESOURCEA(control.imageId)) : nullptr;
+        state->info.controls.push_back(
+            {control.className, control.text, control.id, control.style, rect, icon});
+    }
+    state->ownerArea =
+        DialogUnitsToPixels(resource.fontName, resource.x, resource.y, resource.cx, resource.cy);
+    return state;
+}
+
+// The dialog's window, hidden, registered as an open dialog: the template places it in dialog units
+// from the owner's client origin (window frames are the display's, outside these sizes). Null when
+// the window cannot be made.
+HWND CreateDialogWindow(DialogState& state, HINSTANCE instance, const DvDialogResource& resource) {
+    const RECT& frame = state.ownerArea;
+    const DWORD style = (resource.style | WS_POPUP) & ~WS_VISIBLE;
+    POINT origin{0, 0};
+    if (const WindowRecord* record = FindWindowRecord(state.info.owner))
+        origin = ClientOriginOf(*record);
+    g_creating = &state;
+    const HWND dialog =
+        CreateWindowExA(0, kDialogClassName, resource.caption.c_str(), style, origin.x + frame.left,
+                        origin.y + frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                        state.info.owner, nullptr, instance, nullptr);
+    if (g_creating == &state) {
+        g_creating = nullptr;
+        if (dialog) OpenDialogs()[dialog] = &state;
+    }
+    if (!dialog) {
+        std::erase_if(OpenDialogs(), [&state](const auto& open) { return open.second == &state; });
+        return nullptr;
+    }
+    state.info.window = dialog;
+    return dialog;
+}
+
+// The dialog becomes the innermost modal one and its owner takes no input of its own (it still gets
+// messages); the dialog procedure has WM_INITDIALOG, then the dialog shows, unless it has ended
+// already, and the observers see it open.
+void OpenDialog(DialogState& state, LPARAM param) {
+    const HWND dialog = state.info.window;
+    ModalStack().push_back(dialog);
+    state.disabledOwner.emplace(state.info.owner);
+    if (state.proc) state.proc(dialog, WM_INITDIALOG, 0, param);
+    if (!state.ended) {
+        ShowWindow(dialog, SW_SHOW);
+        UpdateWindow(dialog);
+    }
+    if (WindowRecord* record = FindWindowRecord(dialog)) CurrentBackend().BeginModal(*record);
+    for (const auto& observer : OpenObservers()) {
+        if (state.ended) break;
+        observer(dialog);
+    }
+}
+
 // Runs until EndDialog, a quit message (posted again for the outer loop) or, headless, until
 // there is nothing left to wait for (the dialog is then cancelled).
-void RunDialogLoop(DialogState& state, HWND owner) {
-    const dvplatform::ModalEnd end = dvplatform::RunModalLoop(
-        owner, state.info.window, [&state](bool) { return state.ended; },
+void RunDialogLoop(DialogState& state) {
+    const ModalEnd end = RunModalLoop(
+        state.info.owner, state.info.window, [&state](bool) { return state.ended; },
         [&state](const MSG& message) { Dispatch(state, message); });
-    if (end == dvplatform::ModalEnd::kNothingToWaitFor)
+    if (end == ModalEnd::kNothingToWaitFor)
         std::fprintf(stderr, "DialogBoxParamA: nothing to wait for; the dialog is cancelled\n");
-    if (end != dvplatform::ModalEnd::kEnded) state.result = IDCANCEL;
+    if (end != ModalEnd::kEnded) state.result = IDCANCEL;
+}
+
+// The owner takes input again, the window goes, and the owner repaints what the dialog covered, so
+// a WM_PAINT is pending.
+void CloseDialog(DialogState& state) {
+    const HWND dialog = state.info.window;
+    ModalStack().pop_back();
+    if (WindowRecord* record = FindWindowRecord(dialog)) CurrentBackend().EndModal(*record);
+    state.disabledOwner.reset();
+    DestroyWindow(dialog);
+    OpenDialogs().erase(dialog);
+    InvalidateCoveredArea(state.info.owner, state.ownerArea);
 }
 
 }  // namespace
@@ -153,9 +232,9 @@ void AddDialogOpenObserver(std::function<void(HWND)> observer) {
     OpenObservers().push_back(std::move(observer));
 }
 
-}  // namespace dravik
+}  // namespace dvplatform
 
-using namespace dravik;
+using namespace dvplatform;
 
 extern "C" {
 
@@ -166,95 +245,19 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return -1;
     }
-    if (owner && !IsWindow(owner)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    if (owner && !IsWindow(owner)) return RefuseInvalidWindow<INT_PTR>(0);
     if (!EnsureDialogClass(instance)) return -1;
-
-    auto state = std::make_unique<DialogState>();
-    state->proc = proc;
-    state->info.owner = owner;
-    state->info.fontName = resource->fontName;
-    state->info.pointSize = resource->pointSize;
-    for (const DvDialogControl& control : resource->controls) {
-        const RECT rect =
-            DialogUnitsToPixels(resource->fontName, control.x, control.y, control.cx, control.cy);
-        HICON icon =
-            control.imageId ? LoadIconA(instance, MAKEINTRESOURCEA(control.imageId)) : nullptr;
-        state->info.controls.push_back(
-            {control.className, control.text, control.id, control.style, rect, icon});
-    }
-
-    // The template places the dialog in dialog units from the owner's client origin; window
-    // frames are the display's, outside these sizes.
-    const RECT frame = DialogUnitsToPixels(resource->fontName, resource->x, resource->y,
-                                           resource->cx, resource->cy);
-    const DWORD style = (resource->style | WS_POPUP) & ~WS_VISIBLE;
-    state->ownerArea = frame;
-    POINT origin{0, 0};
-    if (const dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(owner))
-        origin = dvplatform::ClientOriginOf(*record);
-    g_creating = state.get();
-    HWND dialog =
-        CreateWindowExA(0, kDialogClass, resource->caption.c_str(), style, origin.x + frame.left,
-                        origin.y + frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                        owner, nullptr, instance, nullptr);
-    if (g_creating == state.get()) {
-        g_creating = nullptr;
-        if (dialog) OpenDialogs()[dialog] = state.get();
-    }
-    if (!dialog) {
-        for (auto it = OpenDialogs().begin(); it != OpenDialogs().end();)
-            it = it->second == state.get() ? OpenDialogs().erase(it) : std::next(it);
-        return -1;
-    }
-    state->info.window = dialog;
-    ModalStack().push_back(dialog);
-    // The owner takes no input of its own while the dialog is open (it still gets messages).
-    std::optional<dvplatform::DisabledOwner> disabledOwner(std::in_place, owner);
-
-    if (proc) proc(dialog, WM_INITDIALOG, 0, param);
-    if (!state->ended) {
-        ShowWindow(dialog, SW_SHOW);
-        UpdateWindow(dialog);
-    }
-    if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(dialog))
-        dvplatform::CurrentBackend().BeginModal(*record);
-    for (const auto& observer : OpenObservers()) {
-        if (state->ended) break;
-        observer(dialog);
-    }
-    RunDialogLoop(*state, owner);
-
-    const INT_PTR result = state->result;
-    ModalStack().pop_back();
-    if (dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(dialog))
-        dvplatform::CurrentBackend().EndModal(*record);
-    disabledOwner.reset();
-    DestroyWindow(dialog);
-    OpenDialogs().erase(dialog);
-    // The owner repaints what the dialog covered, so a WM_PAINT is pending now.
-    if (owner && IsWindow(owner)) {
-        RECT client{};
-        if (GetClientRect(owner, &client)) {
-            const RECT covered{std::max(client.left, state->ownerArea.left),
-                               std::max(client.top, state->ownerArea.top),
-                               std::min(client.right, state->ownerArea.right),
-                               std::min(client.bottom, state->ownerArea.bottom)};
-            if (covered.left < covered.right && covered.top < covered.bottom)
-                InvalidateRect(owner, &covered, TRUE);
-        }
-    }
-    return result;
+    const std::unique_ptr<DialogState> state = StateFromTemplate(instance, *resource, owner, proc);
+    if (!CreateDialogWindow(*state, instance, *resource)) return -1;
+    OpenDialog(*state, param);
+    RunDialogLoop(*state);
+    CloseDialog(*state);
+    return state->result;
 }
 
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     auto found = OpenDialogs().find(dialog);
-    if (found == OpenDialogs().end()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    if (found == OpenDialogs().end()) return RefuseInvalidWindow(FALSE);
     found->second->ended = true;
     found->second->result = result;
     ShowWindow(dialog, SW_HIDE);
@@ -263,16 +266,14 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
 
 HWND WINAPI GetDlgItem(HWND dialog, int) {
     // Controls are parts of the dialog, not windows of their own.
-    SetLastError(FindDialog(dialog) ? ERROR_CONTROL_ID_NOT_FOUND : ERROR_INVALID_WINDOW_HANDLE);
+    if (!FindDialog(dialog)) return RefuseInvalidWindow<HWND>(nullptr);
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return nullptr;
 }
 
 BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
     auto found = OpenDialogs().find(dialog);
-    if (found == OpenDialogs().end()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    if (found == OpenDialogs().end()) return RefuseInvalidWindow(FALSE);
     for (DialogControlInfo& control : found->second->info.controls)
         if (control.id == id) {
             control.text = text ? text : "";

@@ -111,9 +111,10 @@ void Deliver(const InputEvent& event) {
             // messages, the closed pop-up's area invalidated; refused while the window is
             // disabled or the item grayed); any other command is posted.
             if (FindWindowRecord(event.window) != nullptr) {
-                const dravik::MenuObject* menu = dravik::FindMenuObject(GetMenu(event.window));
-                if (menu && dravik::FindMenuCommand(*menu, event.commandId)) {
-                    dravik::ChooseMenuCommand(event.window, event.commandId);
+                const dvplatform::MenuObject* menu =
+                    dvplatform::FindMenuObject(GetMenu(event.window));
+                if (menu && dvplatform::FindMenuCommand(*menu, event.commandId)) {
+                    dvplatform::ChooseMenuCommand(event.window, event.commandId);
                 } else {
                     PostToQueue(MSG{event.window, WM_COMMAND, event.commandId, 0, 0, {}}, false);
                 }

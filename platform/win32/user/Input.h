@@ -1,36 +1,15 @@
-// Native input as the display back end (or a test) reports it. Events wait in order until the
-// next PeekMessageA or GetMessageA pumps them: keys and mouse events become posted messages
-// (none for a disabled window, such as the owner of an open dialog or message box),
-// focus changes send WM_ACTIVATE, a close request posts WM_CLOSE, a resize sets the window's
-// size (WM_SIZE), a menu choice posts WM_COMMAND.
+// Native input (InputEvent, backend/Core.h) turned into messages while the queue pumps, and the
+// keyboard state.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 
+#include "backend/Core.h"
+
 namespace dvplatform {
 
-struct InputEvent {
-    enum class Kind { kKey, kMouse, kFocus, kClose, kResize, kCommand };
-    Kind kind = Kind::kKey;
-    HWND window = nullptr;
-    // kKey: virtual key, scan code (0: derived from the key), extended key, down or up.
-    UINT virtualKey = 0;
-    UINT scanCode = 0;
-    bool extended = false;
-    bool down = false;
-    // kMouse: the message (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...), client position, MK_ flags.
-    UINT mouseMessage = 0;
-    int x = 0;
-    int y = 0;
-    WPARAM keyFlags = 0;
-    // kFocus: gained (true) or lost; kResize: the new outer size in x, y; kCommand: the id.
-    bool active = false;
-    UINT commandId = 0;
-};
-
-void QueueInputEvent(const InputEvent& event);
 // Turns the queued events into messages (called by the message queue while pumping).
 void DeliverInputEvents();
 

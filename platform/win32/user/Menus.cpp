@@ -9,7 +9,7 @@
 #include "win32/user/Resources.h"
 #include "win32/user/WindowTable.h"
 
-namespace dravik {
+namespace dvplatform {
 namespace {
 
 std::set<MenuObject*>& LiveMenus() {
@@ -156,22 +156,16 @@ bool ChooseMenuCommand(HWND window, UINT id) {
                      reinterpret_cast<LPARAM>(barItem.popup ? Handle(barItem.popup) : bar));
         SendMessageA(window, WM_EXITMENULOOP, FALSE, 0);
         // The closed pop-up leaves its area to repaint, so a WM_PAINT is pending.
-        RECT client{};
-        if (GetClientRect(window, &client)) {
-            covered.right = std::min(covered.right, client.right);
-            covered.bottom = std::min(covered.bottom, client.bottom);
-            if (covered.left < covered.right && covered.top < covered.bottom)
-                InvalidateRect(window, &covered, TRUE);
-        }
+        InvalidateCoveredArea(window, covered);
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         return true;
     }
     return false;
 }
 
-}  // namespace dravik
+}  // namespace dvplatform
 
-using namespace dravik;
+using namespace dvplatform;
 
 extern "C" {
 
@@ -210,19 +204,13 @@ HMENU WINAPI GetMenu(HWND window) {
 }
 
 BOOL WINAPI SetMenu(HWND window, HMENU menu) {
-    if (!IsWindow(window)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowRecord* record = LiveWindow(window);
+    if (record == nullptr) return FALSE;
     if (menu && !FindMenuObject(menu)) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
-    dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
-    if (record->IsChild()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    if (record->IsChild()) return RefuseInvalidWindow(FALSE);
     // The previous menu is not destroyed (the caller still owns it).
     record->menu = menu;
     if (menu)
@@ -237,11 +225,7 @@ BOOL WINAPI SetMenu(HWND window, HMENU menu) {
 }
 
 BOOL WINAPI DrawMenuBar(HWND window) {
-    if (!IsWindow(window)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    return TRUE;
+    return LiveWindow(window) != nullptr ? TRUE : FALSE;
 }
 
 }  // extern "C"

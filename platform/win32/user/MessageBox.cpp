@@ -36,6 +36,33 @@ void ClearMessageBoxOpenCallbacks() {
     OpenCallbacks().clear();
 }
 
+int DefaultMessageBoxAnswer(UINT type) {
+    switch (type & 0x0F) {
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+            return IDYES;
+        case 0x02:  // abort, retry, ignore
+            return IDABORT;
+        case 0x05:  // retry, cancel
+            return IDRETRY;
+        default:
+            return IDOK;
+    }
+}
+
+int ClosedMessageBoxAnswer(UINT type) {
+    switch (type & 0x0F) {
+        case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
+        case 0x05:  // retry, cancel
+            return IDCANCEL;
+        case MB_YESNO:
+            return IDNO;
+        default:
+            return IDOK;
+    }
+}
+
 }  // namespace dvplatform
 
 extern "C" {

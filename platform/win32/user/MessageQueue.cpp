@@ -224,18 +224,16 @@ char CharacterOfKey(UINT vk, bool shift, bool capsLock, bool control) {
 extern "C" {
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND wnd, UINT filterMin, UINT filterMax, UINT remove) {
-    if (!dvplatform::WindowFilterValid(wnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    if (!dvplatform::WindowFilterValid(wnd)) return dvplatform::RefuseInvalidWindow(FALSE);
     return dvplatform::FindMessage(msg, wnd, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND wnd, UINT filterMin, UINT filterMax) {
-    if (msg == nullptr || !dvplatform::WindowFilterValid(wnd)) {
-        SetLastError(msg == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+    if (msg == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
+    if (!dvplatform::WindowFilterValid(wnd)) return dvplatform::RefuseInvalidWindow(-1);
     for (;;) {
         if (dvplatform::FindMessage(msg, wnd, filterMin, filterMax, PM_REMOVE)) {
             return msg->message == WM_QUIT ? FALSE : TRUE;
@@ -282,10 +280,7 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
 }
 
 BOOL WINAPI PostMessageA(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (wnd != nullptr && FindWindowRecord(wnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    if (wnd != nullptr && dvplatform::LiveWindow(wnd) == nullptr) return FALSE;
     if (!dvplatform::PostToQueue(MSG{wnd, message, wParam, lParam, 0, {}}, false)) {
         SetLastError(ERROR_NOT_ENOUGH_QUOTA);
         return FALSE;
@@ -294,10 +289,7 @@ BOOL WINAPI PostMessageA(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT WINAPI SendMessageA(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (FindWindowRecord(wnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    if (dvplatform::LiveWindow(wnd) == nullptr) return 0;
     return dvplatform::CallWindowProcedure(wnd, message, wParam, lParam);
 }
 

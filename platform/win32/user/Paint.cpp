@@ -46,6 +46,18 @@ void RemoveFromUpdate(WindowRecord& record, const RECT* rect) {
 
 }  // namespace
 
+namespace dvplatform {
+
+void InvalidateCoveredArea(HWND window, const RECT& covered) {
+    const WindowRecord* record = FindWindowRecord(window);
+    if (record == nullptr) return;
+    const RECT client = ClientRectOf(*record);
+    RECT area{};
+    if (IntersectRect(&area, &covered, &client)) InvalidateRect(window, &area, TRUE);
+}
+
+}  // namespace dvplatform
+
 extern "C" {
 
 BOOL WINAPI InvalidateRect(HWND wnd, const RECT* rect, BOOL erase) {
@@ -57,21 +69,15 @@ BOOL WINAPI InvalidateRect(HWND wnd, const RECT* rect, BOOL erase) {
         }
         return TRUE;
     }
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return FALSE;
     AddToUpdate(*record, rect, erase);
     return TRUE;
 }
 
 BOOL WINAPI ValidateRect(HWND wnd, const RECT* rect) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return FALSE;
     RemoveFromUpdate(*record, rect);
     return TRUE;
 }
@@ -84,11 +90,9 @@ BOOL WINAPI GetUpdateRect(HWND wnd, LPRECT rect, BOOL) {
 }
 
 HDC WINAPI BeginPaint(HWND wnd, LPPAINTSTRUCT paint) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr || paint == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    if (paint == nullptr) return dvplatform::RefuseInvalidWindow<HDC>(nullptr);
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return nullptr;
     const bool erase = record->eraseOnPaint;
     *paint = PAINTSTRUCT{};
     paint->rcPaint = record->hasUpdate ? record->update : RECT{};

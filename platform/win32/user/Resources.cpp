@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-namespace dravik {
+namespace dvplatform {
 namespace {
 
 // Entries are never freed: handles and pointers given out stay valid for the process, as
@@ -164,9 +164,9 @@ const DvMenuResource* FindMenuResource(HINSTANCE instance, LPCSTR name) {
     return FindEntry(instance, name, &ModuleResources::menus);
 }
 
-}  // namespace dravik
+}  // namespace dvplatform
 
-using namespace dravik;
+using namespace dvplatform;
 
 bool DvRegisterResources(HINSTANCE instance, const DvResourceSet& set) {
     ModuleResources& module = Modules()[instance];

@@ -80,10 +80,7 @@ void ResetTimers() {
 extern "C" {
 
 UINT_PTR WINAPI SetTimer(HWND wnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
-    if (wnd != nullptr && dvplatform::FindWindowRecord(wnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    if (wnd != nullptr && dvplatform::LiveWindow(wnd) == nullptr) return 0;
     const UINT interval =
         std::clamp(elapse, dvplatform::kShortestInterval, dvplatform::kLongestInterval);
     const uint64_t due = dvplatform::NowMs() + interval;

@@ -1,11 +1,9 @@
-// The window table: one record per live window, found by its HWND.
+// The window table: one record per live window (WindowRecord, backend/Core.h), found by its
+// HWND.
 //
-// A record holds what user32 keeps for a window (class, procedure, styles, rectangles, text,
-// update region, extra bytes) and the window's client pixel store: a cairo image surface in
-// CAIRO_FORMAT_RGB24 (32-bit XRGB, top row first) that always has the client area's size. A
-// window DC draws into that store (DeviceContext.h); the display back end shows it. Code that
-// writes the store's pixels directly calls NoteDcDrawn (DeviceContext.h) or MarkStoreDrawn
-// afterwards, so cairo and the back end see the change.
+// A window DC draws into a record's client pixel store (DeviceContext.h); the display back end
+// shows it. Code that writes the store's pixels directly calls NoteDcDrawn (DeviceContext.h)
+// or MarkStoreDrawn afterwards, so cairo and the back end see the change.
 //
 // Frames: a window has no border and no caption here; a top-level window with a menu has a
 // menu bar of MenuBarHeight() pixels at its top, so the client area is the window rectangle
@@ -16,74 +14,25 @@
 // again afterwards instead of keeping the pointer.
 #pragma once
 
-#include <cairo.h>
-
 #include <windows.h>
 
 #include <functional>
-#include <string>
 #include <vector>
+
+#include "backend/Core.h"
 
 namespace dvplatform {
 
-struct WindowClass {
-    std::string name;
-    UINT style = 0;
-    WNDPROC proc = nullptr;
-    int classExtra = 0;
-    int windowExtra = 0;
-    HINSTANCE instance = nullptr;
-    HICON icon = nullptr;
-    HCURSOR cursor = nullptr;
-    HBRUSH background = nullptr;
-    std::string menuName;  // the class menu by name, when menuId is 0
-    UINT_PTR menuId = 0;   // the class menu by MAKEINTRESOURCE id
-    bool hasMenuName = false;
-    HICON smallIcon = nullptr;
-};
-
-struct WindowRecord {
-    WindowRecord() = default;
-    WindowRecord(const WindowRecord&) = delete;
-    WindowRecord& operator=(const WindowRecord&) = delete;
-    ~WindowRecord() {
-        if (store != nullptr) cairo_surface_destroy(store);
-    }
-
-    HWND handle = nullptr;
-    const WindowClass* windowClass = nullptr;  // stays valid while the window lives
-    WNDPROC proc = nullptr;
-    HINSTANCE instance = nullptr;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    HWND parent = nullptr;  // a child's parent, or a top-level window's owner
-    HMENU menu = nullptr;   // a top-level window's menu bar; a child's id
-    LONG_PTR userData = 0;
-    std::string text;
-    std::vector<BYTE> extraBytes;
-
-    // Outer rectangle: screen coordinates for a top-level window, the parent's client
-    // coordinates for a child.
-    RECT rect{};
-    bool visible = false;
-    bool enabled = true;
-    bool destroying = false;  // WM_DESTROY has been sent
-
-    // Update region, kept as its bounding rectangle in client coordinates.
-    bool hasUpdate = false;
-    RECT update{};
-    bool eraseOnPaint = false;
-
-    cairo_surface_t* store = nullptr;  // client pixel store (RGB24), owned
-    void* native = nullptr;            // the display back end's data for this window
-
-    bool IsChild() const { return (style & WS_CHILD) != 0; }
-    // A top-level window with a live menu attached (Menus.h) has a menu bar.
-    bool HasMenuBar() const;
-};
-
-// The record of a live window; null for null, stale or unknown handles.
-WindowRecord* FindWindowRecord(HWND window);
+// The record of a live window, or null after the refusal of a handle that names none (for the calls
+// that take only live windows).
+WindowRecord* LiveWindow(HWND window);
+// The one refusal of a handle that names no live window (or no open dialog, for the dialog calls):
+// ERROR_INVALID_WINDOW_HANDLE as the last error, and the call's failure result.
+template <typename Result>
+Result RefuseInvalidWindow(Result failure) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return failure;
+}
 // Every live window in creation order.
 std::vector<HWND> AllWindows();
 // The first live top-level window (the one that unattended runs close); null when none.
@@ -120,6 +69,10 @@ POINT MovePositionOf(const WindowRecord& record);
 // store (keeping the pixels that stay inside), invalidates the client area when its size
 // changed, and sends WM_SIZE when sendMessages is set.
 void UpdateClientArea(HWND window, bool sendMessages);
+
+// Invalidates the part of a live window's client area that a closed dialog or menu covered (client
+// coordinates), so that a WM_PAINT is pending; nothing for any other window.
+void InvalidateCoveredArea(HWND window, const RECT& covered);
 
 // Direct pixel access to a window's store: the rows top first, 4 bytes a pixel (B, G, R, x).
 struct ClientPixels {

@@ -1,5 +1,7 @@
 // Window classes and windows: creation and destruction with the messages the original platform
 // sends synchronously, placement, styles, text, and the window table.
+#include <cairo.h>
+
 #include <windows.h>
 
 #include <algorithm>
@@ -133,7 +135,7 @@ void DestroyTree(HWND window) {
     if (record == nullptr) return;
     for (auto& hook : DestroyedHooks()) hook(*record);
     // A window's menu goes with it.
-    dravik::DestroyWindowMenu(window);
+    dvplatform::DestroyWindowMenu(window);
     CurrentBackend().DestroyNativeWindow(*record);
     ForgetWindow(window);
     ReleaseRecord(*record);
@@ -175,14 +177,23 @@ void SetMenuName(WindowClass& windowClass, LPCSTR menuName) {
 
 }  // namespace
 
+WindowRecord::~WindowRecord() {
+    if (store != nullptr) cairo_surface_destroy(store);
+}
+
 bool WindowRecord::HasMenuBar() const {
-    return !IsChild() && dravik::WindowHasMenu(handle);
+    return !IsChild() && dvplatform::WindowHasMenu(handle);
 }
 
 WindowRecord* FindWindowRecord(HWND window) {
     if (window == nullptr) return nullptr;
     auto it = g_windows.find(Key(window));
     return it == g_windows.end() ? nullptr : it->second.get();
+}
+
+WindowRecord* LiveWindow(HWND window) {
+    WindowRecord* record = FindWindowRecord(window);
+    return record != nullptr ? record : RefuseInvalidWindow<WindowRecord*>(nullptr);
 }
 
 std::vector<HWND> AllWindows() {
@@ -339,7 +350,7 @@ void ActivateWindow(HWND window, bool active) {
 
 void ResetWindows() {
     for (auto& [key, record] : g_windows) {
-        dravik::DestroyWindowMenu(record->handle);
+        dvplatform::DestroyWindowMenu(record->handle);
         CurrentBackend().DestroyNativeWindow(*record);
         ReleaseRecord(*record);
     }
@@ -412,10 +423,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
-    if (parent != nullptr && FindWindowRecord(parent) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    if (parent != nullptr && dvplatform::LiveWindow(parent) == nullptr) return nullptr;
     if ((style & WS_CHILD) != 0 && parent == nullptr) {
         SetLastError(ERROR_TLW_WITH_WSCHILD);
         return nullptr;
@@ -448,7 +456,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                                     windowClass->menuId != 0 ? MAKEINTRESOURCEA(windowClass->menuId)
                                                              : windowClass->menuName.c_str());
         }
-        if (record.menu != nullptr) dravik::AttachMenu(window, record.menu);
+        if (record.menu != nullptr) dvplatform::AttachMenu(window, record.menu);
     }
     for (auto& hook : dvplatform::CreatingHooks()) hook(record);
     dvplatform::ResizeStore(record);
@@ -480,11 +488,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 }
 
 BOOL WINAPI DestroyWindow(HWND wnd) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return FALSE;
     if (record->destroying) return TRUE;
     const bool wasActive = dvplatform::g_active == wnd;
     if (wasActive) SendMessageA(wnd, WM_ACTIVATE, WA_INACTIVE, 0);
@@ -506,11 +511,8 @@ BOOL WINAPI IsWindowVisible(HWND wnd) {
 }
 
 BOOL WINAPI ShowWindow(HWND wnd, int command) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return FALSE;
     const BOOL wasVisible = record->visible ? TRUE : FALSE;
     const bool show = command != SW_HIDE;
     if (show != record->visible) {
@@ -534,11 +536,8 @@ BOOL WINAPI ShowWindow(HWND wnd, int command) {
 }
 
 BOOL WINAPI UpdateWindow(HWND wnd) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return FALSE;
     if (record->hasUpdate && IsWindowVisible(wnd)) SendMessageA(wnd, WM_PAINT, 0, 0);
     return TRUE;
 }
@@ -570,10 +569,7 @@ BOOL WINAPI SetForegroundWindow(HWND wnd) {
 
 HWND WINAPI SetFocus(HWND wnd) {
     const HWND previous = dvplatform::g_focus;
-    if (wnd != nullptr && FindWindowRecord(wnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    if (wnd != nullptr && dvplatform::LiveWindow(wnd) == nullptr) return nullptr;
     if (wnd == previous) return previous;
     dvplatform::g_focus = wnd;
     if (previous != nullptr) {
@@ -588,11 +584,8 @@ HWND WINAPI GetFocus(void) {
 }
 
 BOOL WINAPI SetWindowTextA(HWND wnd, LPCSTR text) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return FALSE;
     record->text = text != nullptr ? text : "";
     dvplatform::CurrentBackend().WindowChanged(*record);
     return TRUE;
@@ -608,11 +601,8 @@ int WINAPI GetWindowTextA(HWND wnd, LPSTR text, int max) {
 }
 
 BOOL WINAPI SetWindowPos(HWND wnd, HWND, int x, int y, int cx, int cy, UINT flags) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return FALSE;
     const RECT old = record->rect;
     RECT next = old;
     if ((flags & SWP_NOMOVE) == 0) {
@@ -648,11 +638,9 @@ BOOL WINAPI MoveWindow(HWND wnd, int x, int y, int width, int height, BOOL repai
 }
 
 BOOL WINAPI GetWindowRect(HWND wnd, LPRECT rect) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr || rect == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    if (rect == nullptr) return dvplatform::RefuseInvalidWindow(FALSE);
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return FALSE;
     *rect = record->rect;
     if (record->IsChild()) {
         if (WindowRecord* parent = FindWindowRecord(record->parent)) {
@@ -670,11 +658,9 @@ BOOL WINAPI GetWindowRect(HWND wnd, LPRECT rect) {
 }
 
 BOOL WINAPI GetClientRect(HWND wnd, LPRECT rect) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr || rect == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    if (rect == nullptr) return dvplatform::RefuseInvalidWindow(FALSE);
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return FALSE;
     const SIZE client = dvplatform::ClientSizeOf(*record);
     *rect = RECT{0, 0, client.cx, client.cy};
     return TRUE;
@@ -713,11 +699,8 @@ int WINAPI GetSystemMetrics(int index) {
 }
 
 LONG_PTR WINAPI GetWindowLongPtrA(HWND wnd, int index) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return 0;
     switch (index) {
         case GWLP_WNDPROC:
             return reinterpret_cast<LONG_PTR>(record->proc);
@@ -746,11 +729,8 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND wnd, int index) {
 }
 
 LONG_PTR WINAPI SetWindowLongPtrA(HWND wnd, int index, LONG_PTR value) {
-    WindowRecord* record = FindWindowRecord(wnd);
-    if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    WindowRecord* record = dvplatform::LiveWindow(wnd);
+    if (record == nullptr) return 0;
     const LONG_PTR previous = GetWindowLongPtrA(wnd, index);
     switch (index) {
         case GWLP_WNDPROC:

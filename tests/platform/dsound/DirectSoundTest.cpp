@@ -5,6 +5,11 @@
 
 #include "SoundFixture.h"
 
+using fixtures::Fill;
+using fixtures::PcmFormat;
+using fixtures::SecondaryDescription;
+using fixtures::SoundTest;
+
 using DirectSoundTest = SoundTest;
 
 namespace {

@@ -5,6 +5,11 @@
 #include "PlatformObjects.h"
 #include "SoundFixture.h"
 
+using fixtures::Fill;
+using fixtures::PcmFormat;
+using fixtures::SecondaryDescription;
+using fixtures::SoundTest;
+
 using SoundMixTest = SoundTest;
 
 namespace {

@@ -15,6 +15,11 @@
 
 namespace {
 
+using dvplatform::kDefaultTextState;
+using dvplatform::PixelLayout;
+using dvplatform::PixelStore;
+using dvplatform::RenderText;
+
 const std::string kText = "12, 0, -7";
 
 HBITMAP Section(int width, int height, int bits, void** pixels) {
@@ -33,15 +38,15 @@ HBITMAP Section(int width, int height, int bits, void** pixels) {
 struct SixteenBitCase {
     const char* name;
     bool rgb565;
-    DvPixelLayout layout;
+    PixelLayout layout;
     uint16_t white;
 };
 
 TEST(GdiTextOut, DrawsTheDefaultStateInTheTargetsOwn16BitFormat) {
     constexpr int kWidth = 40, kHeight = 20;  // rows of 80 bytes, no padding
     const SixteenBitCase cases[] = {
-        {"5-5-5 section", false, DvPixelLayout::Rgb555, 0x7FFF},
-        {"5-6-5 surface", true, DvPixelLayout::Rgb565, 0xFFFF},
+        {"5-5-5 section", false, PixelLayout::Rgb555, 0x7FFF},
+        {"5-6-5 surface", true, PixelLayout::Rgb565, 0xFFFF},
     };
     for (const SixteenBitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,11 +74,11 @@ TEST(GdiTextOut, DrawsTheDefaultStateInTheTargetsOwn16BitFormat) {
         ASSERT_TRUE(TextOutA(dc, 2, 1, kText.data(), static_cast<int>(kText.size())));
 
         std::vector<uint16_t> expected(kWidth * kHeight, 0);
-        const DvPixelStore store{
+        const PixelStore store{
             reinterpret_cast<uint8_t*>(expected.data()) + (kHeight - 1) * kWidth * 2, kWidth,
             kHeight, -kWidth * 2, c.layout};
-        ASSERT_TRUE(DvDrawText(store, 2, 1, kText.data(), static_cast<int>(kText.size()),
-                               kDvDefaultTextState));
+        ASSERT_TRUE(RenderText(store, 2, 1, kText.data(), static_cast<int>(kText.size()),
+                               kDefaultTextState));
         EXPECT_EQ(std::memcmp(bits, expected.data(), expected.size() * 2), 0);
         // Top-left of the cell box, one row below the top: white in the target's format.
         EXPECT_EQ(expected[(kHeight - 2) * kWidth + 2], c.white);
@@ -101,10 +106,10 @@ TEST(GdiTextOut, DrawsIntoAWindowsClientStore) {
     const HDC dc = GetDC(window);
     dvtest::ClientImage expected = dvtest::ReadClientPixels(window);
     ASSERT_EQ(expected.width, 30);
-    const DvPixelStore store{reinterpret_cast<uint8_t*>(expected.pixels.data()), expected.width,
-                             expected.height, expected.width * 4, DvPixelLayout::Xrgb32};
-    ASSERT_TRUE(DvDrawText(store, -3, 4, kText.data(), static_cast<int>(kText.size()),
-                           kDvDefaultTextState));
+    const PixelStore store{reinterpret_cast<uint8_t*>(expected.pixels.data()), expected.width,
+                           expected.height, expected.width * 4, PixelLayout::Xrgb32};
+    ASSERT_TRUE(
+        RenderText(store, -3, 4, kText.data(), static_cast<int>(kText.size()), kDefaultTextState));
     ASSERT_TRUE(TextOutA(dc, -3, 4, kText.data(), static_cast<int>(kText.size())));
     const dvtest::ClientImage shown = dvtest::ReadClientPixels(window);
     EXPECT_EQ(shown.pixels, expected.pixels);

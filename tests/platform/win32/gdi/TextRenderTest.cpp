@@ -10,31 +10,38 @@
 
 namespace {
 
+using dvplatform::kDefaultTextState;
+using dvplatform::MeasureText;
+using dvplatform::PixelLayout;
+using dvplatform::PixelStore;
+using dvplatform::RenderText;
+using dvplatform::TextState;
+
 constexpr uint32_t kMarker32 = 0x00123456;
 
 // A store of one layout with its own pixels, seen top row first.
 struct Store {
     std::vector<uint8_t> bytes;
-    DvPixelStore view{};
+    PixelStore view{};
 
-    Store(int width, int height, DvPixelLayout layout, bool bottomUp = false) {
-        const int bytesPerPixel = layout == DvPixelLayout::Xrgb32  ? 4
-                                  : layout == DvPixelLayout::Bgr24 ? 3
-                                                                   : 2;
+    Store(int width, int height, PixelLayout layout, bool bottomUp = false) {
+        const int bytesPerPixel = layout == PixelLayout::Xrgb32  ? 4
+                                  : layout == PixelLayout::Bgr24 ? 3
+                                                                 : 2;
         const ptrdiff_t rowBytes = (ptrdiff_t{width} * bytesPerPixel + 3) & ~ptrdiff_t{3};
         bytes.assign(static_cast<size_t>(rowBytes * height), 0x5A);
         uint8_t* top = bytes.data() + (bottomUp ? rowBytes * (height - 1) : 0);
-        view = DvPixelStore{top, width, height, bottomUp ? -rowBytes : rowBytes, layout};
+        view = PixelStore{top, width, height, bottomUp ? -rowBytes : rowBytes, layout};
     }
     uint32_t At(int x, int y) const {
         const uint8_t* p = view.top + y * view.pitch;
         switch (view.layout) {
-            case DvPixelLayout::Xrgb32: {
+            case PixelLayout::Xrgb32: {
                 uint32_t v;
                 std::memcpy(&v, p + x * 4, 4);
                 return v;
             }
-            case DvPixelLayout::Bgr24:
+            case PixelLayout::Bgr24:
                 return p[x * 3] | (p[x * 3 + 1] << 8) | (p[x * 3 + 2] << 16);
             default: {
                 uint16_t v;
@@ -43,14 +50,13 @@ struct Store {
             }
         }
     }
-    bool Draw(int x, int y, const std::string& text,
-              const DvTextState& state = kDvDefaultTextState) {
-        return DvDrawText(view, x, y, text.data(), static_cast<int>(text.size()), state);
+    bool Draw(int x, int y, const std::string& text, const TextState& state = kDefaultTextState) {
+        return RenderText(view, x, y, text.data(), static_cast<int>(text.size()), state);
     }
 };
 
 Store Fill32(int width, int height) {
-    Store store(width, height, DvPixelLayout::Xrgb32);
+    Store store(width, height, PixelLayout::Xrgb32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             std::memcpy(store.view.top + y * store.view.pitch + x * 4, &kMarker32, 4);
@@ -60,7 +66,7 @@ Store Fill32(int width, int height) {
 const std::string kStatus = "80, 32, 64";
 
 TEST(TextRender, DefaultStateFillsTheCellBoxAndDrawsBlackText) {
-    const SIZE box = DvMeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
+    const SIZE box = MeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
     ASSERT_GT(box.cx, 0);
     ASSERT_GT(box.cy, 0);
     // A fixed font: every character of the line has the same advance.
@@ -91,29 +97,29 @@ TEST(TextRender, DefaultStateFillsTheCellBoxAndDrawsBlackText) {
 
 struct LayoutCase {
     const char* name;
-    DvPixelLayout layout;
+    PixelLayout layout;
     bool bottomUp;
     uint32_t white;
     uint32_t red;
 };
 
 TEST(TextRender, EveryLayoutAndRowOrderGetsTheSameGlyphs) {
-    const SIZE box = DvMeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
+    const SIZE box = MeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
     Store reference = Fill32(box.cx, box.cy);
     ASSERT_TRUE(reference.Draw(0, 0, kStatus));
 
     const LayoutCase cases[] = {
-        {"xrgb32 bottom-up", DvPixelLayout::Xrgb32, true, 0xFFFFFF, 0xFF0000},
-        {"bgr24", DvPixelLayout::Bgr24, false, 0xFFFFFF, 0xFF0000},
-        {"565", DvPixelLayout::Rgb565, false, 0xFFFF, 0xF800},
-        {"555 bottom-up", DvPixelLayout::Rgb555, true, 0x7FFF, 0x7C00},
+        {"xrgb32 bottom-up", PixelLayout::Xrgb32, true, 0xFFFFFF, 0xFF0000},
+        {"bgr24", PixelLayout::Bgr24, false, 0xFFFFFF, 0xFF0000},
+        {"565", PixelLayout::Rgb565, false, 0xFFFF, 0xF800},
+        {"555 bottom-up", PixelLayout::Rgb555, true, 0x7FFF, 0x7C00},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         Store store(box.cx, box.cy, c.layout, c.bottomUp);
         // Red text on the default white background.
         ASSERT_TRUE(
-            store.Draw(0, 0, kStatus, DvTextState{RGB(255, 0, 0), RGB(255, 255, 255), OPAQUE}));
+            store.Draw(0, 0, kStatus, TextState{RGB(255, 0, 0), RGB(255, 255, 255), OPAQUE}));
         for (int y = 0; y < box.cy; ++y)
             for (int x = 0; x < box.cx; ++x)
                 ASSERT_EQ(store.At(x, y), reference.At(x, y) == 0 ? c.red : c.white)
@@ -122,19 +128,19 @@ TEST(TextRender, EveryLayoutAndRowOrderGetsTheSameGlyphs) {
 }
 
 TEST(TextRender, TransparentModeKeepsTheBackground) {
-    const SIZE box = DvMeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
+    const SIZE box = MeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
     Store opaque = Fill32(box.cx, box.cy);
     ASSERT_TRUE(opaque.Draw(0, 0, kStatus));
     Store clear = Fill32(box.cx, box.cy);
     ASSERT_TRUE(
-        clear.Draw(0, 0, kStatus, DvTextState{RGB(0, 0, 0), RGB(255, 255, 255), TRANSPARENT}));
+        clear.Draw(0, 0, kStatus, TextState{RGB(0, 0, 0), RGB(255, 255, 255), TRANSPARENT}));
     for (int y = 0; y < box.cy; ++y)
         for (int x = 0; x < box.cx; ++x)
             ASSERT_EQ(clear.At(x, y), opaque.At(x, y) == 0 ? 0u : kMarker32) << x << "," << y;
 }
 
 TEST(TextRender, ClipsToTheStore) {
-    const SIZE box = DvMeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
+    const SIZE box = MeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
     // The whole line on a store with a margin of 8 on every side.
     Store whole = Fill32(box.cx + 16, box.cy + 16);
     ASSERT_TRUE(whole.Draw(8, 8, kStatus));
@@ -170,8 +176,8 @@ TEST(TextRender, AVeryLongLineDrawsItsVisiblePartTheSame) {
     // The status line's box is small and kept between calls; a line of 600 cells is not kept
     // and renders only what the store shows. The first ten cells look the same either way.
     const std::string line = kStatus + std::string(590, 'x');
-    const SIZE box = DvMeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
-    const SIZE longBox = DvMeasureText(line.data(), static_cast<int>(line.size()));
+    const SIZE box = MeasureText(kStatus.data(), static_cast<int>(kStatus.size()));
+    const SIZE longBox = MeasureText(line.data(), static_cast<int>(line.size()));
     ASSERT_GT(int64_t{longBox.cx} * longBox.cy, int64_t{1} << 16);
     Store whole = Fill32(box.cx, box.cy);
     ASSERT_TRUE(whole.Draw(0, 0, kStatus));
@@ -185,8 +191,8 @@ TEST(TextRender, AVeryLongLineDrawsItsVisiblePartTheSame) {
 TEST(TextRender, HangulHasGlyphsOfTwoCells) {
     const std::string latin = "ab";
     const std::string hangul = "키보";
-    const SIZE latinBox = DvMeasureText(latin.data(), 2);
-    const SIZE hangulBox = DvMeasureText(hangul.data(), static_cast<int>(hangul.size()));
+    const SIZE latinBox = MeasureText(latin.data(), 2);
+    const SIZE hangulBox = MeasureText(hangul.data(), static_cast<int>(hangul.size()));
     EXPECT_EQ(hangulBox.cx, 2 * latinBox.cx);
     Store store = Fill32(hangulBox.cx, hangulBox.cy);
     ASSERT_TRUE(store.Draw(0, 0, hangul));
@@ -199,16 +205,16 @@ TEST(TextRender, HangulHasGlyphsOfTwoCells) {
 TEST(TextRender, RefusesUnusableArguments) {
     Store store = Fill32(4, 4);
     const std::vector<uint8_t> before = store.bytes;
-    EXPECT_FALSE(DvDrawText(store.view, 0, 0, nullptr, 3, kDvDefaultTextState));
-    EXPECT_FALSE(DvDrawText(store.view, 0, 0, "abc", -1, kDvDefaultTextState));
-    DvPixelStore none = store.view;
+    EXPECT_FALSE(RenderText(store.view, 0, 0, nullptr, 3, kDefaultTextState));
+    EXPECT_FALSE(RenderText(store.view, 0, 0, "abc", -1, kDefaultTextState));
+    PixelStore none = store.view;
     none.top = nullptr;
-    EXPECT_FALSE(DvDrawText(none, 0, 0, "abc", 3, kDvDefaultTextState));
-    EXPECT_TRUE(DvDrawText(store.view, 0, 0, "abc", 0, kDvDefaultTextState));
+    EXPECT_FALSE(RenderText(none, 0, 0, "abc", 3, kDefaultTextState));
+    EXPECT_TRUE(RenderText(store.view, 0, 0, "abc", 0, kDefaultTextState));
     EXPECT_EQ(store.bytes, before);
     // Bytes that are not UTF-8 are drawn as replacement glyphs, never read past the count.
     const char broken[] = {'\xff', '\xfe', 'a', '\xc3'};
-    EXPECT_TRUE(DvDrawText(store.view, 0, 0, broken, 4, kDvDefaultTextState));
+    EXPECT_TRUE(RenderText(store.view, 0, 0, broken, 4, kDefaultTextState));
 }
 
 }  // namespace

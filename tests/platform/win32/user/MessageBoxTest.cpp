@@ -4,6 +4,9 @@
 
 #include "PlatformFixture.h"
 
+using fixtures::PlatformTest;
+using fixtures::RecordedMessage;
+
 using MessageBoxTest = PlatformTest;
 
 TEST_F(MessageBoxTest, BoxesAreLoggedAndAnswerTheirDefaultButton) {

@@ -1,6 +1,8 @@
 // The message queue: posted and sent messages, quit, painting, input and waiting.
 #include "PlatformFixture.h"
 
+using fixtures::PlatformTest;
+
 using MessageQueueTest = PlatformTest;
 
 TEST_F(MessageQueueTest, PostedMessagesArriveInOrderAndSentOnesAtOnce) {

@@ -69,21 +69,21 @@ TEST(Resources, IconsAndCursorsByIdNameAndStock) {
     EXPECT_EQ(LoadIconA(TestModule(), "#2x"), nullptr);
     EXPECT_EQ(LoadIconA(TestModule(), "named"), nullptr);
 
-    const dravik::IconObject* object = dravik::FindIconObject(icon);
+    const dvplatform::IconObject* object = dvplatform::FindIconObject(icon);
     ASSERT_NE(object, nullptr);
-    const dravik::IconPicture* small = dravik::IconPictureForSize(*object, 2);
+    const dvplatform::IconPicture* small = dvplatform::IconPictureForSize(*object, 2);
     ASSERT_NE(small, nullptr);
     ASSERT_EQ(small->width, 2);
     EXPECT_EQ(small->argb[0], 0xFFFFFFFFu);  // 'f' white
     EXPECT_EQ(small->argb[1], 0u);           // '.' transparent
-    EXPECT_EQ(dravik::IconPictureForSize(*object, 32)->width, 16);
+    EXPECT_EQ(dvplatform::IconPictureForSize(*object, 32)->width, 16);
 
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     ASSERT_NE(arrow, nullptr);
-    EXPECT_TRUE(dravik::FindIconObject(arrow)->cursor);
+    EXPECT_TRUE(dvplatform::FindIconObject(arrow)->cursor);
     EXPECT_NE(LoadIconA(nullptr, IDI_APPLICATION), nullptr);
     EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(5)), nullptr);
-    EXPECT_EQ(dravik::FindIconObject(reinterpret_cast<HICON>(&arrow)), nullptr);
+    EXPECT_EQ(dvplatform::FindIconObject(reinterpret_cast<HICON>(&arrow)), nullptr);
 }
 
 TEST(Resources, LoadMenuBuildsItsOwnTreeUntilDestroyed) {
@@ -91,21 +91,22 @@ TEST(Resources, LoadMenuBuildsItsOwnTreeUntilDestroyed) {
     HMENU other = LoadMenuA(TestModule(), "#10");
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(other, menu);
-    const dravik::MenuObject* object = dravik::FindMenuObject(menu);
+    const dvplatform::MenuObject* object = dvplatform::FindMenuObject(menu);
     ASSERT_NE(object, nullptr);
     ASSERT_EQ(object->items.size(), 2u);
     EXPECT_EQ(object->items[0].text, "&File");
     EXPECT_TRUE(object->items[0].flags & MF_POPUP);
     ASSERT_NE(object->items[0].popup, nullptr);
     EXPECT_EQ(object->items[0].popup->items.size(), 3u);
-    const dravik::MenuObject::Item* exit = dravik::FindMenuCommand(*object, 12);
+    const dvplatform::MenuObject::Item* exit = dvplatform::FindMenuCommand(*object, 12);
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->text, "E&xit");
-    EXPECT_EQ(dravik::FindMenuCommand(*object, 0), nullptr);  // a separator is no command
-    EXPECT_TRUE(dravik::FindMenuCommand(*object, 13)->flags & MF_GRAYED);
+    EXPECT_EQ(dvplatform::FindMenuCommand(*object, 0),
+              nullptr);  // a separator is no command
+    EXPECT_TRUE(dvplatform::FindMenuCommand(*object, 13)->flags & MF_GRAYED);
 
     EXPECT_TRUE(DestroyMenu(menu));
-    EXPECT_EQ(dravik::FindMenuObject(menu), nullptr);
+    EXPECT_EQ(dvplatform::FindMenuObject(menu), nullptr);
     EXPECT_FALSE(DestroyMenu(menu));
     EXPECT_TRUE(DestroyMenu(other));
     EXPECT_EQ(LoadMenuA(TestModule(), MAKEINTRESOURCEA(11)), nullptr);

@@ -1,6 +1,8 @@
 // Timers through the queue, with the test clock.
 #include "PlatformFixture.h"
 
+using fixtures::PlatformTest;
+
 using TimersTest = PlatformTest;
 
 namespace {

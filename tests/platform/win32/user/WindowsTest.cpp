@@ -5,6 +5,8 @@
 #include "PlatformFixture.h"
 #include "dravik_resources.h"
 
+using fixtures::PlatformTest;
+
 namespace {
 char g_testModule;
 HINSTANCE TestModule() {
