@@ -13,7 +13,19 @@ builds=${DRAVIK_BUILD_DIR:-"$root/build/release $root/build/asan"}
 
 if [ -z "${DRAVIK_XVFB_INNER:-}" ]; then
   export DRAVIK_XVFB_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
+  # Xvfb chooses a free display itself and writes its number (-displayfd), so checks that run at
+  # the same time on one machine never share, or take down, each other's display.
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 300); do [ -s "$display_file" ] && break; sleep 0.1; done
+  [ -s "$display_file" ] || { echo "xvfb: the virtual screen did not start"; exit 1; }
+  status=0
+  DISPLAY=":$(cat "$display_file")" bash "$0" "$@" || status=$?
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  rm -f "$display_file"
+  exit "$status"
 fi
 
 work=$(mktemp -d)
