@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchRatios.h"
-#include "EngineContainer.h"
+#include "EffectTables.h"
 #include "SurfaceBase.h"
 
 namespace {
@@ -139,7 +139,7 @@ void RunZoomIn(benchmark::State& state, const Enlargement& e) {
         surfaces.GetSurfaceRecord(surfaces.Add(destination, kWidth, kHeight));
     for (auto _ : state) {
         surfaces.DrawZoomIn(BLITRECT{0, 0, e.width, e.height}, nullptr, spriteIndex, target,
-                            e.factor, 0, 0);
+                            e.factor, 0);
         benchmark::DoNotOptimize(destination.data());
         benchmark::ClobberMemory();
     }
@@ -169,7 +169,7 @@ void BM_ZoomOut2(benchmark::State& state) {
     SURFACEINFO* const target =
         surfaces.GetSurfaceRecord(surfaces.Add(destination, kWidth, kHeight));
     for (auto _ : state) {
-        surfaces.DrawZoomOut(BLITRECT{0, 0, kWidth, kHeight}, spriteIndex, target, 2, 0, 0);
+        surfaces.DrawZoomOut(BLITRECT{0, 0, kWidth, kHeight}, spriteIndex, target, 2, 0);
         benchmark::DoNotOptimize(destination.data());
         benchmark::ClobberMemory();
     }

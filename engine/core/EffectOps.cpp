@@ -1,6 +1,5 @@
 // The root's effect, zoom and rectangle-copy blits: each takes its destination record from the
 // display (component 1) and draws with the sprite table's drawers (component 0).
-#include "BlitSpans.h"
 #include "EngineContainer.h"
 #include "EngineObject.h"
 #include "SurfaceBase.h"
@@ -51,7 +50,7 @@ bool CEngineObject::BltZoomIn(int x, int y, RECT* source, float factor, int spri
     const SURFACEINFO* const record = sprites->GetSurfaceRecord(sprite);
     if (!record) return false;
     return sprites->DrawZoomIn(BLITRECT{x, y, record->width, record->height}, source, sprite,
-                               display->GetSurfaceRecord(surface), factor, IsDirectDrawMode(),
+                               display->GetSurfaceRecord(surface), factor,
                                GetSurfacePitch(surface));
 }
 
@@ -62,7 +61,7 @@ bool CEngineObject::BltZoomOut(int x, int y, uint8_t factor, int sprite, int sur
     const SURFACEINFO* const record = sprites->GetSurfaceRecord(sprite);
     if (!record) return false;
     return sprites->DrawZoomOut(BLITRECT{x, y, record->width, record->height}, sprite,
-                                display->GetSurfaceRecord(surface), factor, IsDirectDrawMode(),
+                                display->GetSurfaceRecord(surface), factor,
                                 GetSurfacePitch(surface));
 }
 
@@ -76,7 +75,7 @@ bool CEngineObject::BltZoomOutSurface(int x, int y, uint8_t factor, int surfaceD
     if (!target || !shrunk) return false;
     display->ShrinkSurface24(target, factor);
     return display->DrawZoomOut(BLITRECT{x, y, shrunk->width, shrunk->height}, surfaceD, target,
-                                factor, 0, 0);
+                                factor, GetSurfacePitch(surfaceE));
 }
 
 // The surface's top-left corner goes into the sprite at the records' bytes per pixel; false
@@ -88,7 +87,7 @@ bool CEngineObject::CopySurfaceToSprite(int sprite, int surface) {
     const SURFACEINFO* const spriteRecord = sprites->GetSurfaceRecord(sprite);
     const SURFACEINFO* const surfaceRecord = display->GetSurfaceRecord(surface);
     if (!spriteRecord ||
-        !dvblit::HoldsPixels(surfaceRecord, dvblit::BytesPerPixelOf(m_engine->bitsPerPixel)))
+        !HoldsPixels(surfaceRecord, CSurfaceBase::BytesPerPixel(m_engine->bitsPerPixel)))
         return false;
     return sprites->CopyRect24(BLITRECT{0, 0, spriteRecord->width, spriteRecord->height},
                                surfaceRecord->pixels, surfaceRecord->width, surfaceRecord->height,
@@ -112,7 +111,7 @@ void CEngineObject::FillSprite(DWORD colour, int index) {
     CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr;
     if (!sprites || !m_engine) return;
     const SURFACEINFO* const record = sprites->GetSurfaceRecord(index);
-    if (!dvblit::HoldsPixels(record, dvblit::BytesPerPixelOf(m_engine->bitsPerPixel))) return;
+    if (!HoldsPixels(record, CSurfaceBase::BytesPerPixel(m_engine->bitsPerPixel))) return;
     sprites->FillRect(sprites->GetPixels(index), record->width, record->height, record->byteSize,
                       colour);
 }

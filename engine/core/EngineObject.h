@@ -155,6 +155,15 @@ static_assert(std::size(kNumbers) == kSlotCount && NumberedInOrder(),
               "the slot table must hold slots 1 to 76 in order");
 }  // namespace dvslots
 
+// 32-bit sums and differences that wrap, as the engine's positions always have, instead of
+// overflowing.
+constexpr int Add32(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int Sub32(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 // The neutral result of an operation that does nothing: 0, null, false, an empty POINT.
 template <typename R>
 constexpr R DvNeutral() {

@@ -6,7 +6,6 @@
 
 #include "EngineContainer.h"
 #include "EngineObject.h"
-#include "RleSprite.h"
 #include "SurfaceBase.h"
 
 namespace {
@@ -20,10 +19,6 @@ constexpr const char* kAddBackSurfaceCaption = "BackSurface생성 에러";
 // An odd positive size rounded up to even.
 int RoundUpEven(int size) {
     return size > 0 && size % 2 && size < INT_MAX ? size + 1 : size;
-}
-
-int Add32(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 }  // namespace
@@ -187,12 +182,12 @@ void CEngineObject::CopySpriteFrom(const SURFACEINFO* source, int index) {
         sprites->CopySurfaceFrom(source, index);
 }
 
-// Blits and presents: the destination record comes from the display, the drawing from the
-// sprite table, with the DirectDraw byte as the top-down flag.
+// Blits and presents: the destination record, with its row order, comes from the display, the
+// drawing from the sprite table.
 
 namespace {
 
-using RleBlit = void (CSurfaceBase::*)(int, int, SURFACEINFO*, int, uint8_t, LONG);
+using RleBlit = void (CSurfaceBase::*)(int, int, SURFACEINFO*, int, LONG);
 
 // A run-length blit: the destination record from the display, the draw by the sprite table.
 void BlitRle(CEngineObject& root, int x, int y, int sprite, int surface, RleBlit draw) {
@@ -203,8 +198,7 @@ void BlitRle(CEngineObject& root, int x, int y, int sprite, int surface, RleBlit
     if (!display || !sprites) return;
     SURFACEINFO* const destination = display->GetSurfaceRecord(surface);
     if (!destination) return;
-    (sprites->*draw)(x, y, destination, sprite, root.IsDirectDrawMode(),
-                     root.GetSurfacePitch(surface));
+    (sprites->*draw)(x, y, destination, sprite, root.GetSurfacePitch(surface));
 }
 
 }  // namespace

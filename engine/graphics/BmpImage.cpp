@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "BlitSpans.h"
+#include "PixelFormat.h"
+#include "PixelSpans.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,19 +55,11 @@ bool CanConvert(unsigned sourceBits, unsigned targetBits) {
     return targetBits == 16 || targetBits == 24 || targetBits == sourceBits;
 }
 
-template <bool Rgb565>
-constexpr uint16_t Pack16(unsigned red, unsigned green, unsigned blue) {
-    if constexpr (Rgb565)
-        return static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3));
-    else
-        return static_cast<uint16_t>((red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3));
-}
-
 // Row converters: `width` source pixels at `in` into one unpadded target row at `out`.
 template <bool Rgb565>
 void PackRow24To16(uint8_t* out, const uint8_t* in, int width, const void*) {
     for (int x = 0; x < width; ++x, in += 3) {
-        const uint16_t word = Pack16<Rgb565>(in[2], in[1], in[0]);
+        const uint16_t word = PackChannels<Rgb565>(in[2], in[1], in[0]);
         std::memcpy(out + 2 * x, &word, 2);
     }
 }
@@ -189,7 +182,7 @@ constexpr uint64_t kStreamedBlockBytes = 512 * 1024;
 template <bool Rgb565>
 void (*SelectPacker(uint64_t blockBytes))(uint8_t*, const uint8_t*, int, const void*) {
 #if defined(DV_HAVE_AVX2_PATH)
-    if (dvblit::HasAvx2())
+    if (HasAvx2())
         return blockBytes > kStreamedBlockBytes ? PackRow24To16Avx2<Rgb565, true>
                                                 : PackRow24To16Avx2<Rgb565, false>;
 #endif
@@ -406,8 +399,9 @@ LONG CBmpImage::BeginConversion(uint8_t rowOrder, uint8_t bits, uint8_t flip) {
             std::fill_n(c.lookup16, 256, uint16_t{0});
             for (int i = 0; i < count; ++i)
                 c.lookup16[i] =
-                    rowOrder ? Pack16<true>(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue)
-                             : Pack16<false>(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
+                    rowOrder
+                        ? PackChannels<true>(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue)
+                        : PackChannels<false>(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
             c.convert = MapRow8To16;
             c.lookup = c.lookup16;
         } else {

@@ -3,9 +3,11 @@
 // tables at the pixel shifted right by two, three compute directly.
 #include <algorithm>
 
-#include "BlitSpans.h"
-#include "EngineContainer.h"
+#include "EffectTables.h"
+#include "PixelFormat.h"
+#include "PixelSpans.h"
 #include "SurfaceBase.h"
+#include "ZoomSteps.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,19 +18,6 @@
 #endif
 
 namespace {
-
-struct ChannelMasks {
-    uint32_t red;
-    uint32_t green;
-    uint32_t blue;
-};
-
-constexpr ChannelMasks kMasks565{0xF800, 0x07E0, 0x001F};
-constexpr ChannelMasks kMasks555{0x7C00, 0x03E0, 0x001F};
-
-ChannelMasks MasksOf(uint8_t rgb565) {
-    return rgb565 ? kMasks565 : kMasks555;
-}
 
 // Each channel of p scaled by w / 32, rounding down (w = 32 keeps p; 5-5-5 drops bit 15).
 uint16_t ScaleChannels(uint32_t p, uint32_t w, uint8_t rgb565) {
@@ -199,7 +188,7 @@ EffectSpan SelectSpan(uint8_t kind, const EffectParams& e) {
 #if defined(__SSE2__)
     if (e.formulaTables && kind <= 1) {
 #if defined(DV_HAVE_AVX2_PATH)
-        if (dvblit::HasAvx2()) {
+        if (HasAvx2()) {
             if (kind == 0) return e.rgb565 ? BlendSpanAvx2<0, true> : BlendSpanAvx2<0, false>;
             return e.rgb565 ? BlendSpanAvx2<1, true> : BlendSpanAvx2<1, false>;
         }
@@ -354,23 +343,17 @@ void CSurfaceBase::DrawEffect(int x, int y, const EFFECTTABLES* tables, SURFACEI
         std::min<int64_t>(int64_t{source->height} - skip.top, destination->height - firstRow);
     if (columns < 1 || rows < 1) return;
     if (m_engine->bitsPerPixel != 16 || kind > 7 || level >= kEffectLevels) return;
-    const bool topDown = m_engine->useDirectDraw != 0;
-    if (!dvblit::HoldsPixels(source, 2) || !dvblit::Destination16Holds(destination, topDown, pitch))
-        return;
+    if (!HoldsPixels(source, 2) || !HoldsRows(destination, 2, pitch)) return;
 
     const EffectParams params = MakeParams(*tables, level, IsRgb565() ? 1 : 0, m_engine->colorKey);
     const EffectSpan span = SelectSpan(kind, params);
+    const RowLayout sourceRows = RowsOf(*source, 2, source->width);
+    const RowLayout destinationRows = RowsOf(*destination, 2, pitch);
     const auto* const sourcePixels = reinterpret_cast<const uint16_t*>(source->pixels);
     auto* const destinationPixels = reinterpret_cast<uint16_t*>(destination->pixels);
     for (int64_t r = 0; r < rows; ++r) {
-        const uint16_t* const from =
-            sourcePixels +
-            dvblit::RowOffset(skip.top + r, source->height, source->width, topDown, source->width) +
-            skip.left;
-        uint16_t* const to = destinationPixels +
-                             dvblit::RowOffset(firstRow + r, destination->height,
-                                               destination->width, topDown, pitch) +
-                             firstColumn;
+        const uint16_t* const from = sourcePixels + sourceRows.Offset(skip.top + r) + skip.left;
+        uint16_t* const to = destinationPixels + destinationRows.Offset(firstRow + r) + firstColumn;
         span(to, from, static_cast<int>(columns), params);
     }
 }
@@ -383,46 +366,41 @@ void CSurfaceBase::DrawEffectZoomIn(int x, int y, const EFFECTTABLES* tables,
     BLITRECT rect{x, y, source->width, source->height};
     CLIPSKIP skip{0, 0};
     if (!ClipToRecord(&rect, &skip, destination)) return;
-    const int64_t zoomedWidth = dvblit::ZoomedSize(source->width, factor);
-    const int64_t zoomedHeight = dvblit::ZoomedSize(source->height, factor);
+    const int64_t zoomedWidth = dvzoom::ZoomedSize(source->width, factor);
+    const int64_t zoomedHeight = dvzoom::ZoomedSize(source->height, factor);
     if (zoomedWidth < 0 || zoomedHeight < 0) return;  // refused factor
-    const dvblit::VisiblePart visible =
-        dvblit::VisibleIn(*destination, rect.x, rect.y, zoomedWidth, zoomedHeight);
+    const dvzoom::VisiblePart visible =
+        dvzoom::VisibleIn(*destination, rect.x, rect.y, zoomedWidth, zoomedHeight);
     if (visible.Empty()) return;
     const int64_t firstColumn = visible.firstColumn, firstRow = visible.firstRow;
     const int64_t endRow = visible.endRow;
     if (m_engine->bitsPerPixel != 16 || kind > 7 || level >= kEffectLevels) return;
-    const bool topDown = m_engine->useDirectDraw != 0;
-    if (!dvblit::HoldsPixels(source, 2) || !dvblit::Destination16Holds(destination, topDown, pitch))
-        return;
+    if (!HoldsPixels(source, 2) || !HoldsRows(destination, 2, pitch)) return;
 
     const int64_t columns = visible.Columns();
-    dvblit::ColumnMap columnMap;
-    const auto rowPixels = dvblit::TryAllocate<uint16_t>(columns);
+    dvzoom::ColumnMap columnMap;
+    const auto rowPixels = dvzoom::TryAllocate<uint16_t>(columns);
     if (!columnMap.Build(firstColumn, columns, factor, source->width, 0, source->width) ||
         !rowPixels)
         return;
 
     const EffectParams params = MakeParams(*tables, level, IsRgb565() ? 1 : 0, m_engine->colorKey);
     const EffectSpan span = SelectSpan(kind, params);
+    const RowLayout sourceRows = RowsOf(*source, 2, source->width);
+    const RowLayout destinationRows = RowsOf(*destination, 2, pitch);
     const auto* const sourcePixels = reinterpret_cast<const uint16_t*>(source->pixels);
     auto* const destinationPixels = reinterpret_cast<uint16_t*>(destination->pixels);
-    dvblit::ZoomStepper rowStepper(factor);
+    dvzoom::ZoomStepper rowStepper(factor);
     for (int64_t r = 0; r < firstRow; ++r) rowStepper.Next();
     int64_t gatheredRow = -1;
     for (int64_t r = firstRow; r < endRow; ++r, rowStepper.Next()) {
         const int64_t sourceRow = std::min<int64_t>(rowStepper.Index(), source->height - 1);
         if (sourceRow != gatheredRow) {  // rows showing the same source row reuse its pixels
-            columnMap.Gather16(
-                rowPixels.get(),
-                sourcePixels + dvblit::RowOffset(sourceRow, source->height, source->width, topDown,
-                                                 source->width));
+            columnMap.Gather16(rowPixels.get(), sourcePixels + sourceRows.Offset(sourceRow));
             gatheredRow = sourceRow;
         }
         uint16_t* const to =
-            destinationPixels +
-            dvblit::RowOffset(rect.y + r, destination->height, destination->width, topDown, pitch) +
-            rect.x + firstColumn;
+            destinationPixels + destinationRows.Offset(rect.y + r) + rect.x + firstColumn;
         span(to, rowPixels.get(), static_cast<int>(columns), params);
     }
 }

@@ -5,68 +5,6 @@
 
 #include "SurfaceBase.h"
 
-// 64-byte blocks of the value repeated, stored as whole vectors, then the tail.
-void FillPixels16(uint16_t* destination, uint16_t value, int count) {
-    if (count <= 0) return;
-    const uint64_t four = value * 0x0001000100010001ull;
-    const uint64_t block[8] = {four, four, four, four, four, four, four, four};
-    auto* out = reinterpret_cast<uint8_t*>(destination);
-    size_t bytes = static_cast<size_t>(count) * 2;
-    for (; bytes >= 64; bytes -= 64, out += 64) std::memcpy(out, block, 64);
-    if (bytes >= 32) std::memcpy(out, block, 32), out += 32, bytes -= 32;
-    if (bytes >= 16) std::memcpy(out, block, 16), out += 16, bytes -= 16;
-    if (bytes >= 8) std::memcpy(out, block, 8), out += 8, bytes -= 8;
-    if (bytes >= 4) std::memcpy(out, block, 4), out += 4, bytes -= 4;
-    if (bytes >= 2) std::memcpy(out, block, 2);
-}
-
-void CopyPixels16(uint16_t* destination, const uint16_t* source, int count) {
-    if (count > 0) CopySpan16(destination, source, static_cast<size_t>(count));
-}
-
-namespace {
-
-// Runs one pixel rule over a span; the rule is inlined, so the loop vectorises.
-template <typename Rule>
-void ForSpan(uint16_t* destination, const uint16_t* source, int count, Rule rule) {
-    for (int i = 0; i < count; ++i) destination[i] = rule(destination[i], source[i]);
-}
-
-constexpr unsigned kHalfMask = 0x7BDE;
-constexpr unsigned kQuarterMask = 0x739C;
-
-}  // namespace
-
-void BlendHalf555(uint16_t* destination, const uint16_t* source, int count) {
-    ForSpan(destination, source, count, [](unsigned d, unsigned s) {
-        return static_cast<uint16_t>(((s & kHalfMask) >> 1) + ((d & kHalfMask) >> 1));
-    });
-}
-
-void BlendQuarter555(uint16_t* destination, const uint16_t* source, int count) {
-    ForSpan(destination, source, count, [](unsigned d, unsigned s) {
-        return static_cast<uint16_t>(((d & kQuarterMask) >> 2) + ((s & kQuarterMask) >> 2) +
-                                     ((d & kHalfMask) >> 1));
-    });
-}
-
-void BlendThreeQuarter555(uint16_t* destination, const uint16_t* source, int count) {
-    ForSpan(destination, source, count, [](unsigned d, unsigned s) {
-        return static_cast<uint16_t>(((s & kQuarterMask) >> 2) + ((s & kHalfMask) >> 1) +
-                                     ((d & kQuarterMask) >> 2));
-    });
-}
-
-void DoubleChannels555(uint16_t* destination, const uint16_t* source, int count) {
-    ForSpan(destination, source, count,
-            [](unsigned, unsigned s) { return static_cast<uint16_t>((s & 0x3DEF) << 1); });
-}
-
-void ShiftLowBits555(uint16_t* destination, const uint16_t* source, int count) {
-    ForSpan(destination, source, count,
-            [](unsigned, unsigned s) { return static_cast<uint16_t>((s & 0x0421) >> 1); });
-}
-
 namespace {
 
 // Pixel count of a width x height block, or 0 when either side is not positive.
@@ -91,12 +29,12 @@ void ConvertBlock(int width, int height, uint8_t* pixels, uint8_t flip, Map map)
 
 // Red and green up one bit (green's new lowest bit 0), blue kept, bit 15 dropped.
 uint16_t To565(unsigned v) {
-    return static_cast<uint16_t>(((v >> 5) << 6) | (v & 0x001F));
+    return static_cast<uint16_t>(((v >> 5) << 6) | (v & kMasks555.blue));
 }
 
 // Red and green down one bit (green's lowest bit dropped), blue kept, bit 15 cleared.
 uint16_t To555(unsigned v) {
-    return static_cast<uint16_t>(((v >> 6) << 5) | (v & 0x001F));
+    return static_cast<uint16_t>(((v >> 6) << 5) | (v & kMasks555.blue));
 }
 
 // A record's block is converted only when its byte size holds width x height pixels.
@@ -137,7 +75,9 @@ void CSurfaceBase::FlipRows16(int width, int height, uint8_t* pixels) {
 }
 
 uint16_t CSurfaceBase::PackRgb16(uint8_t red, uint8_t green, uint8_t blue, uint8_t rgb565) {
-    if (rgb565)
-        return static_cast<uint16_t>(((red >> 3) << 11) + ((green >> 2) << 5) + (blue >> 3));
-    return static_cast<uint16_t>(((red >> 3) << 10) + ((green >> 3) << 5) + (blue >> 3));
+    return rgb565 ? PackChannels<true>(red, green, blue) : PackChannels<false>(red, green, blue);
+}
+
+uint8_t CSurfaceBase::BytesPerPixel(uint8_t bitsPerPixel) {
+    return bitsPerPixel == 8 ? 1 : bitsPerPixel == 16 ? 2 : 3;
 }

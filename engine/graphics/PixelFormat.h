@@ -1,48 +1,29 @@
-// 16-bit pixel spans: the fill and copy that every clear, fill and sprite draw runs on, and
-// the 5-5-5 span blends. The whole-block conversions, the row flip and the channel packing
-// are members of CSurfaceBase (SurfaceBase.h).
+// The two 16-bit pixel layouts and the bytes a pixel takes at each depth. The whole-block
+// conversions between the layouts, the row flip and the channel packing are members of
+// CSurfaceBase (SurfaceBase.h); they are defined with these in PixelFormat.cpp.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-// Channel masks of the two 16-bit layouts.
-constexpr uint16_t kRed555 = 0x7C00, kGreen555 = 0x03E0, kBlue555 = 0x001F;
-constexpr uint16_t kRed565 = 0xF800, kGreen565 = 0x07E0, kBlue565 = 0x001F;
+// The channel masks of a 16-bit layout: 5-5-5 (bit 15 carries no colour) or 5-6-5.
+struct ChannelMasks {
+    uint32_t red;
+    uint32_t green;
+    uint32_t blue;
+};
+constexpr ChannelMasks kMasks555{0x7C00, 0x03E0, 0x001F};
+constexpr ChannelMasks kMasks565{0xF800, 0x07E0, 0x001F};
 
-// Writes value into count pixels; a count of 0 or less writes nothing.
-void FillPixels16(uint16_t* destination, uint16_t value, int count);
-// Copies count pixels front to back; the spans do not overlap.
-void CopyPixels16(uint16_t* destination, const uint16_t* source, int count);
-
-// The copy of CopyPixels16 for inner loops: long spans go to the library copy, short runs
-// (most sprite runs) are copied inline in 16-byte blocks, the last block overlapping the one
-// before it, which saves a call and most branches per run.
-inline void CopySpan16(uint16_t* destination, const uint16_t* source, size_t count) {
-    const size_t bytes = count * 2;
-    auto* out = reinterpret_cast<uint8_t*>(destination);
-    auto* in = reinterpret_cast<const uint8_t*>(source);
-    if (bytes >= 256) {
-        std::memcpy(out, in, bytes);
-    } else if (bytes >= 16) {
-        for (size_t i = 0; i + 16 < bytes; i += 16) std::memcpy(out + i, in + i, 16);
-        std::memcpy(out + bytes - 16, in + bytes - 16, 16);
-    } else if (bytes >= 8) {
-        std::memcpy(out, in, 8);
-        std::memcpy(out + bytes - 8, in + bytes - 8, 8);
-    } else if (bytes >= 4) {
-        std::memcpy(out, in, 4);
-        std::memcpy(out + bytes - 4, in + bytes - 4, 4);
-    } else if (bytes == 2) {
-        std::memcpy(out, in, 2);
-    }
+constexpr ChannelMasks MasksOf(uint8_t rgb565) {
+    return rgb565 ? kMasks565 : kMasks555;
 }
 
-// Channel-wise 5-5-5 blends and transforms of a destination span with a source span; the
-// masks clear each channel's low bits before the shift, so no carry crosses a channel.
-void BlendHalf555(uint16_t* destination, const uint16_t* source, int count);
-void BlendQuarter555(uint16_t* destination, const uint16_t* source, int count);
-void BlendThreeQuarter555(uint16_t* destination, const uint16_t* source, int count);
-void DoubleChannels555(uint16_t* destination, const uint16_t* source, int count);
-void ShiftLowBits555(uint16_t* destination, const uint16_t* source, int count);
+// 8-bit red, green and blue packed into a pixel of the layout; each channel's low bits are
+// dropped, not rounded.
+template <bool kRgb565>
+constexpr uint16_t PackChannels(unsigned red, unsigned green, unsigned blue) {
+    if constexpr (kRgb565)
+        return static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3));
+    else
+        return static_cast<uint16_t>((red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3));
+}

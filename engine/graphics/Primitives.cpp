@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "BlitSpans.h"
+#include "PixelSpans.h"
 #include "SurfaceBase.h"
 
 namespace {
@@ -15,41 +15,39 @@ uint32_t Colour24(uint8_t red, uint8_t green, uint8_t blue) {
     return blue | (uint32_t{green} << 8) | (uint32_t{red} << 16);
 }
 
-// Pixel writer of one record in picture coordinates: rows bottom-up, or top-down at 16 bits
-// when asked; every write is checked against the record.
+// Pixel writer of one record in picture coordinates, over the record's pixels laid out in
+// rows as given; every write is checked against the record.
 class PixelTarget {
   public:
-    PixelTarget(SURFACEINFO* record, int bytesPerPixel, bool topDown)
-        : m_record(record), m_bytes(bytesPerPixel), m_topDown(topDown) {}
+    PixelTarget(const SURFACEINFO& record, uint8_t* pixels, int bytesPerPixel, RowLayout rows)
+        : m_record(record), m_pixels(pixels), m_bytes(bytesPerPixel), m_rows(rows) {}
 
     bool Contains(int64_t x, int64_t y) const {
-        return x >= 0 && y >= 0 && x < m_record->width && y < m_record->height;
+        return x >= 0 && y >= 0 && x < m_record.width && y < m_record.height;
     }
-    uint8_t* At(int64_t x, int64_t y) const {
-        const int64_t row = m_topDown ? y : m_record->height - 1 - y;
-        return m_record->pixels + (row * m_record->width + x) * m_bytes;
-    }
+    uint8_t* At(int64_t x, int64_t y) const { return m_pixels + (m_rows.Offset(y) + x) * m_bytes; }
     // Colours the pixels first .. end - 1 of row y, clipped to the record.
     void Run(int64_t first, int64_t end, int64_t y, uint32_t colour) const {
-        if (y < 0 || y >= m_record->height) return;
+        if (y < 0 || y >= m_record.height) return;
         first = std::max<int64_t>(first, 0);
-        end = std::min<int64_t>(end, m_record->width);
+        end = std::min<int64_t>(end, m_record.width);
         if (end <= first) return;
         uint8_t* const start = At(first, y);
         if (m_bytes == 2) {
-            dvblit::FillRow16(reinterpret_cast<uint16_t*>(start), static_cast<uint16_t>(colour),
-                              end - first);
+            // A run lies within one row, so its count fits the row width's int.
+            FillPixels16(reinterpret_cast<uint16_t*>(start), static_cast<uint16_t>(colour),
+                         static_cast<int>(end - first));
             return;
         }
         for (int64_t i = 0; i < end - first; ++i) Put(start + i * m_bytes, colour);
     }
     // Colours the pixels of column x from row first to end - 1, clipped to the record.
     void Column(int64_t x, int64_t first, int64_t end, uint32_t colour) const {
-        if (x < 0 || x >= m_record->width) return;
+        if (x < 0 || x >= m_record.width) return;
         first = std::max<int64_t>(first, 0);
-        end = std::min<int64_t>(end, m_record->height);
+        end = std::min<int64_t>(end, m_record.height);
         if (end <= first) return;
-        const int64_t step = (m_topDown ? m_record->width : -int64_t{m_record->width}) * m_bytes;
+        const int64_t step = (m_rows.topDown ? m_rows.stride : -m_rows.stride) * m_bytes;
         uint8_t* const start = At(x, first);
         for (int64_t k = 0; k < end - first; ++k) Put(start + k * step, colour);
     }
@@ -73,10 +71,22 @@ class PixelTarget {
         }
     }
 
-    SURFACEINFO* m_record;
+    const SURFACEINFO& m_record;
+    uint8_t* m_pixels;
     int m_bytes;
-    bool m_topDown;
+    RowLayout m_rows;
 };
+
+// The rows of a record as the primitives lay them out: as the record's row order says, with
+// top-down rows the record's width apart (the primitives are given no pitch).
+RowLayout PrimitiveRows(const SURFACEINFO& record, int bytesPerPixel) {
+    return RowsOf(record, bytesPerPixel, record.width);
+}
+
+// The rows of the thick lines and circles, which draw bottom-up whatever the record's order.
+RowLayout BottomUpRows(const SURFACEINFO& record) {
+    return RowLayout{false, record.width, record.height};
+}
 
 // ClipRect on 64-bit coordinates: false when nothing of the ordered rectangle lies in the
 // record; otherwise right and bottom are held at the size, left and top at 0.
@@ -220,8 +230,8 @@ void CSurfaceBase::DrawSegment(SURFACEINFO* record, RECT ends, uint32_t colour, 
     const uint8_t depth = m_engine->bitsPerPixel;
     if (depth != 16 && depth != 24) return;
     const int bytes = depth == 16 ? 2 : 3;
-    if (!dvblit::HoldsPixels(record, bytes)) return;
-    const PixelTarget target(record, bytes, depth == 16 && m_engine->useDirectDraw);
+    if (!HoldsPixels(record, bytes)) return;
+    const PixelTarget target(*record, record->pixels, bytes, PrimitiveRows(*record, bytes));
     Segment(target, *record, ends.left, ends.top, ends.right, ends.bottom, colour);
 }
 
@@ -240,10 +250,10 @@ void CSurfaceBase::DrawBox(int index, RECT rect, uint8_t red, uint8_t green, uin
         !LineColour(m_engine->bitsPerPixel, IsRgb565() ? 1 : 0, red, green, blue, &colour))
         return;
     SURFACEINFO* const record = GetSurfaceRecord(index);
-    const uint8_t depth = m_engine->bitsPerPixel;
-    const int bytes = depth == 16 ? 2 : 3;
-    if (!dvblit::HoldsPixels(record, bytes)) return;
-    const PixelTarget target(record, bytes, depth == 16 && m_engine->useDirectDraw);
+    const int bytes = m_engine->bitsPerPixel == 16 ? 2 : 3;
+    uint8_t* const pixels = GetPixels(index);
+    if (!HoldsPixels(record, bytes) || !pixels) return;
+    const PixelTarget target(*record, pixels, bytes, PrimitiveRows(*record, bytes));
     const int64_t left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
     const int64_t x0 = record->x, y0 = record->y, width = record->width, height = record->height;
     // Ring i draws on rows top + i and bottom - i and columns left + i and right - i; a ring
@@ -273,14 +283,15 @@ void CSurfaceBase::FillBox(int index, RECT rect, uint8_t red, uint8_t green, uin
                            uint8_t) {
     if (!m_engine || m_engine->bitsPerPixel != 16) return;
     SURFACEINFO* const record = GetSurfaceRecord(index);
-    if (!dvblit::HoldsPixels(record, 2)) return;
+    uint8_t* const pixels = GetPixels(index);
+    if (!HoldsPixels(record, 2) || !pixels) return;
     const uint16_t colour = CSurfaceBase::PackRgb16(red, green, blue, IsRgb565() ? 1 : 0);
     int64_t left = std::min(rect.left, rect.right) - int64_t{record->x};
     int64_t right = std::max(rect.left, rect.right) - int64_t{record->x};
     int64_t top = std::min(rect.top, rect.bottom) - int64_t{record->y};
     int64_t bottom = std::max(rect.top, rect.bottom) - int64_t{record->y};
     if (!Clip64(left, top, right, bottom, record->width, record->height)) return;
-    const PixelTarget target(record, 2, m_engine->useDirectDraw != 0);
+    const PixelTarget target(*record, pixels, 2, PrimitiveRows(*record, 2));
     for (int64_t y = top; y < bottom; ++y) target.Run(left, right, y, colour);
 }
 
@@ -292,8 +303,9 @@ void CSurfaceBase::DrawThickLine(RECT ends, const uint8_t* rgb, int pen, int ind
     if (depth == 8) return;
     const int bytes = depth == 16 ? 2 : 3;
     SURFACEINFO* const record = GetSurfaceRecord(index);
-    if (!dvblit::HoldsPixels(record, bytes)) return;
-    const PixelTarget target(record, bytes, false);
+    uint8_t* const pixels = GetPixels(index);
+    if (!HoldsPixels(record, bytes) || !pixels) return;
+    const PixelTarget target(*record, pixels, bytes, BottomUpRows(*record));
 
     const int64_t n = pen;
     const int64_t g = patternSize;
@@ -383,8 +395,9 @@ void CSurfaceBase::DrawThickLine(RECT ends, const uint8_t* rgb, int pen, int ind
 void CSurfaceBase::DrawCircle(int centreX, int centreY, int radius, uint32_t colour, int index) {
     if (!m_engine || m_engine->bitsPerPixel == 8 || m_engine->bitsPerPixel == 16) return;
     SURFACEINFO* const record = GetSurfaceRecord(index);
-    if (!dvblit::HoldsPixels(record, 3)) return;
-    const PixelTarget target(record, 3, false);
+    uint8_t* const pixels = GetPixels(index);
+    if (!HoldsPixels(record, 3) || !pixels) return;
+    const PixelTarget target(*record, pixels, 3, BottomUpRows(*record));
     for (int k = 0; k < 4096; ++k) {
         const double angle = k;
         const int64_t x = centreX + static_cast<int64_t>(std::trunc(radius * std::sin(angle)));

@@ -6,9 +6,9 @@
 #include <memory>
 #include <new>
 
-#include "BlitSpans.h"
-#include "EngineContainer.h"
-#include "PixelFormat.h"
+#include "EffectTables.h"
+#include "PixelSpans.h"
+#include "SurfaceBase.h"
 
 namespace {
 
@@ -215,15 +215,14 @@ void CRleSprite::BlendSpan(const EFFECTTABLES* tables, int count, uint16_t* dest
 }
 
 void CRleSprite::DrawBlended(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination,
-                             const void* reference, uint8_t level, const SIZE* size,
-                             uint8_t topDown, LONG pitch) {
+                             const void* reference, uint8_t level, const SIZE* size, LONG pitch) {
     if (!tables || !reference || !stream) return;
     // The record must hold its rows, and the size drawn into must lie within the record.
-    if (!dvblit::Destination16Holds(destination, topDown, pitch)) return;
+    if (!HoldsRows(destination, 2, pitch)) return;
     const int64_t width = size ? size->cx : targetWidth, height = size ? size->cy : targetHeight;
     if (width > destination->width || height > destination->height) return;
-    Draw(x, y, reinterpret_cast<uint16_t*>(destination->pixels), size, topDown, pitch, false,
-         BlendRun{tables, level});
+    Draw(x, y, reinterpret_cast<uint16_t*>(destination->pixels), size,
+         RowsOf(*destination, 2, pitch).topDown ? 1 : 0, pitch, false, BlendRun{tables, level});
 }
 
 void CRleSprite::DrawBlendedClipped(const EFFECTTABLES* tables, uint16_t* destination, int64_t x,

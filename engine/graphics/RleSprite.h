@@ -39,10 +39,10 @@ class CRleSprite : public CSurfaceBase {
     // storage row of the first row record; s is the row step.
     void DrawClipped(uint16_t* destination, int64_t x, int64_t y, int64_t s);
 
-    // As DrawKeyed, blending each run into the destination record through the effect tables.
+    // As DrawKeyed, blending each run into the destination record through the effect tables;
+    // the record's row order says whether its rows run from the top, pitch pixels apart.
     void DrawBlended(int x, int y, const EFFECTTABLES* tables, SURFACEINFO* destination,
-                     const void* reference, uint8_t level, const SIZE* size, uint8_t topDown,
-                     LONG pitch);
+                     const void* reference, uint8_t level, const SIZE* size, LONG pitch);
     void DrawBlendedClipped(const EFFECTTABLES* tables, uint16_t* destination, int64_t x, int64_t y,
                             int64_t s, uint8_t level);
     static void BlendSpan(const EFFECTTABLES* tables, int count, uint16_t* destination,

@@ -6,20 +6,10 @@
 #include <new>
 #include <vector>
 
-#include "BlitSpans.h"
-#include "PixelFormat.h"
+#include "PixelSpans.h"
 #include "RleSprite.h"
 
 namespace {
-
-// 32-bit addition that wraps as the original's did, instead of overflowing.
-int Add32(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int Sub32(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 // A drawing position less a surface origin, kept inside int: a position that far outside
 // stays outside.
@@ -65,10 +55,6 @@ SURFACEINFO* CSurfaceBase::GetSurfaceRecord(int index) {
 
 uint8_t CSurfaceBase::GetBitsPerPixel() const {
     return m_engine ? m_engine->bitsPerPixel : 0;
-}
-
-uint8_t CSurfaceBase::BytesPerPixel(uint8_t bitsPerPixel) {
-    return bitsPerPixel == 8 ? 1 : bitsPerPixel == 16 ? 2 : 3;
 }
 
 LONG CSurfaceBase::AllocSurface(int width, int height, int index) {
@@ -267,28 +253,27 @@ using RleDraw = void (CRleSprite::*)(int, int, uint16_t*, const SIZE*, uint8_t, 
 
 // Draws a sprite's run-length form with one of its draws, at the position made relative to
 // the destination's origin. Run-length forms hold 16-bit pixels; other depths have none. The
-// destination's rows (a pitch apart when top-down) must lie in its pixel memory.
-void DrawRleForm(CSurfaceBase& self, int x, int y, SURFACEINFO* destination, int sprite,
-                 uint8_t topDown, LONG pitch, RleDraw draw) {
-    if (self.GetBitsPerPixel() != 16 || !dvblit::Destination16Holds(destination, topDown, pitch))
-        return;
+// destination's rows must lie in its pixel memory.
+void DrawRleForm(CSurfaceBase& self, int x, int y, SURFACEINFO* destination, int sprite, LONG pitch,
+                 RleDraw draw) {
+    if (self.GetBitsPerPixel() != 16 || !HoldsRows(destination, 2, pitch)) return;
     CRleSprite* const form = self.GetEncodedSprite(sprite);
     if (!form) return;
     const SIZE size{destination->width, destination->height};
     (form->*draw)(Relative(x, destination->x), Relative(y, destination->y),
-                  reinterpret_cast<uint16_t*>(destination->pixels), &size, topDown, pitch);
+                  reinterpret_cast<uint16_t*>(destination->pixels), &size,
+                  RowsOf(*destination, 2, pitch).topDown ? 1 : 0, pitch);
 }
 
 }  // namespace
 
-void CSurfaceBase::DrawRleSprite(int x, int y, SURFACEINFO* destination, int sprite,
-                                 uint8_t topDown, LONG pitch) {
-    DrawRleForm(*this, x, y, destination, sprite, topDown, pitch, &CRleSprite::DrawKeyed);
+void CSurfaceBase::DrawRleSprite(int x, int y, SURFACEINFO* destination, int sprite, LONG pitch) {
+    DrawRleForm(*this, x, y, destination, sprite, pitch, &CRleSprite::DrawKeyed);
 }
 
 void CSurfaceBase::DrawRleSpriteOpaque(int x, int y, SURFACEINFO* destination, int sprite,
-                                       uint8_t topDown, LONG pitch) {
-    DrawRleForm(*this, x, y, destination, sprite, topDown, pitch, &CRleSprite::DrawOpaque);
+                                       LONG pitch) {
+    DrawRleForm(*this, x, y, destination, sprite, pitch, &CRleSprite::DrawOpaque);
 }
 
 int CSurfaceBase::PresentRecord(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX,

@@ -22,8 +22,12 @@ struct CLIPSKIP {
     int32_t top;
 };
 
-// One device-independent bitmap in two movable blocks: header and pixels. Rows are stored
-// bottom row first with no gap between them (software mode).
+// The order of a record's rows in its pixels (see RowsOf).
+enum : uint8_t { kRowsBottomUp = 0, kRowsTopDown = 1 };
+
+// One device-independent bitmap in two movable blocks: header and pixels. Software records
+// store their rows bottom row first with no gap between them; a display whose rows run from
+// the top (the DirectDraw display's back buffer) says so in its records' row order.
 struct SURFACEINFO {
     int32_t x;  // origin, subtracted from a drawing position
     int32_t y;
@@ -35,6 +39,7 @@ struct SURFACEINFO {
     int32_t height;       // rows
     int32_t byteSize;     // width x height x bytes per pixel
     uint8_t* pixels;      // locked address of pixelBlock
+    uint8_t rowOrder;     // kRowsBottomUp (every record made here) or kRowsTopDown
 };
 
 // What the sprite file writer reads of a record, in this order.
@@ -61,6 +66,45 @@ inline int64_t PixelBytes(int64_t width, int64_t height, int64_t bytesPerPixel) 
         __builtin_mul_overflow(pixels, bytesPerPixel, &bytes))
         return -1;
     return bytes;
+}
+
+// True when the record has pixels and its blocks hold width x height pixels of the given size.
+// A record whose allocation failed keeps its size but has no pixels.
+inline bool HoldsPixels(const SURFACEINFO* record, int bytesPerPixel) {
+    if (!record || !record->pixels) return false;
+    const int64_t needed = PixelBytes(record->width, record->height, bytesPerPixel);
+    return needed >= 0 && needed <= record->byteSize;
+}
+
+// Where the rows of a record lie in its pixels: the one rule that every draw follows. A
+// bottom-up record stores its bottom row first, rows `width` pixels apart. A top-down record
+// (only at 2 bytes per pixel) stores row 0 first, rows `pitch` pixels apart, the pitch being
+// the one its draw is given (the engine core's GetSurfacePitch of the surface).
+struct RowLayout {
+    bool topDown;
+    int64_t stride;  // pixels from one row's start to the next one's
+    int64_t height;
+    // The pixel offset of picture row `row`, rows counted from the top.
+    int64_t Offset(int64_t row) const { return (topDown ? row : height - 1 - row) * stride; }
+};
+
+inline RowLayout RowsOf(const SURFACEINFO& record, int bytesPerPixel, int64_t pitch) {
+    const bool topDown = record.rowOrder == kRowsTopDown && bytesPerPixel == 2;
+    return RowLayout{topDown, topDown ? pitch : record.width, record.height};
+}
+
+// True when the record's memory holds its rows where RowsOf places them: a bottom-up record
+// holds its pixels (HoldsPixels); top-down rows are a pitch apart, at least a row wide, and
+// the last row ends inside the memory that the record's pixels point into (its byte size).
+inline bool HoldsRows(const SURFACEINFO* record, int bytesPerPixel, int64_t pitch) {
+    if (!record || !RowsOf(*record, bytesPerPixel, pitch).topDown)
+        return HoldsPixels(record, bytesPerPixel);
+    if (!record->pixels || record->width < 0 || record->height < 0 || pitch < record->width)
+        return false;
+    if (record->width == 0 || record->height == 0) return true;
+    const int64_t rowStarts = PixelBytes(pitch, record->height - 1, bytesPerPixel);
+    const int64_t lastRow = PixelBytes(record->width, 1, bytesPerPixel);
+    return rowStarts >= 0 && rowStarts <= int64_t{record->byteSize} - lastRow;
 }
 
 class CSurfaceBase : public CEngineObject {
@@ -94,9 +138,9 @@ class CSurfaceBase : public CEngineObject {
 
     // Zoom and rectangle blits (ZoomBlitter.cpp).
     bool DrawZoomIn(BLITRECT placement, const RECT* source, int sprite, SURFACEINFO* destination,
-                    float factor, uint8_t topDown, LONG pitch);
+                    float factor, LONG pitch);
     bool DrawZoomOut(BLITRECT placement, int sprite, SURFACEINFO* destination, uint8_t factor,
-                     uint8_t topDown, LONG pitch);
+                     LONG pitch);
     void ShrinkSurface24(SURFACEINFO* record, uint8_t factor);
     bool CopyRect24(BLITRECT rect, const uint8_t* source, int sourceWidth, int sourceHeight,
                     int sprite);
@@ -119,10 +163,9 @@ class CSurfaceBase : public CEngineObject {
     virtual uint8_t* GetPixels(int index);
     virtual SURFACEINFO* GetSurfaceRecord(int index);
     virtual void ClearRows(uint8_t* pixels, int rowPixels, int rows, int byteCount);
-    virtual void DrawRleSprite(int x, int y, SURFACEINFO* destination, int sprite, uint8_t topDown,
-                               LONG pitch);
+    virtual void DrawRleSprite(int x, int y, SURFACEINFO* destination, int sprite, LONG pitch);
     virtual void DrawRleSpriteOpaque(int x, int y, SURFACEINFO* destination, int sprite,
-                                     uint8_t topDown, LONG pitch);
+                                     LONG pitch);
     virtual int Present(HDC dc, int x, int y, int index);
     virtual int PresentPart(HDC dc, int sourceX, int scanCut, int widthCut, int heightCut,
                             int destinationX, int destinationY, int index);
@@ -145,12 +188,13 @@ class CSurfaceBase : public CEngineObject {
     void GetSurfaceRect(uint16_t* out, RECT rect, int index);
     void SetSurfacePixels(int index, const uint8_t* source);
     uint8_t GetBitsPerPixel() const;
+    // 1 at 8 bits per pixel, 2 at 16, else 3 (PixelFormat.cpp).
     static uint8_t BytesPerPixel(uint8_t bitsPerPixel);
     SURFACEINFO* GetSurfaceTable() { return records; }
     int GetSurfaceTableSize() const { return recordCount; }
     void FillRect(uint8_t* pixels, int rowPixels, int rows, int byteCount, uint32_t colour);
 
-    // Pixel formats (they use nothing of the object).
+    // Pixel formats (they use nothing of the object; PixelFormat.cpp).
     static bool Convert555To565(int width, int height, uint8_t* pixels, uint8_t flip);
     static bool Convert565To555(int width, int height, uint8_t* pixels, uint8_t flip);
     static bool Convert555To565Record(SURFACEINFO* record, uint8_t flip);

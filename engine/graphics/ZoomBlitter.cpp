@@ -2,8 +2,9 @@
 // and the rectangle copy from a back surface into a sprite.
 #include <algorithm>
 
-#include "BlitSpans.h"
+#include "PixelSpans.h"
 #include "SurfaceBase.h"
+#include "ZoomSteps.h"
 
 namespace {
 
@@ -42,19 +43,17 @@ BLITRECT SourceWindow(const SURFACEINFO& sprite, const RECT* source) {
                     static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top)};
 }
 
-// Whether the sprite record and the destination hold their pixels at the depth's bytes per
-// pixel (16-bit top-down destinations: rows a pitch apart).
+// Whether the sprite record and the destination hold their rows at the depth's bytes per
+// pixel.
 bool ZoomRecordsHold(const SURFACEINFO* record, const SURFACEINFO* destination, int bytesPerPixel,
-                     bool topDown, LONG pitch) {
-    if (!dvblit::HoldsPixels(record, bytesPerPixel)) return false;
-    return bytesPerPixel == 2 ? dvblit::Destination16Holds(destination, topDown, pitch)
-                              : dvblit::HoldsPixels(destination, bytesPerPixel);
+                     LONG pitch) {
+    return HoldsPixels(record, bytesPerPixel) && HoldsRows(destination, bytesPerPixel, pitch);
 }
 
 }  // namespace
 
 bool CSurfaceBase::DrawZoomIn(BLITRECT placement, const RECT* source, int sprite,
-                              SURFACEINFO* destination, float factor, uint8_t topDown, LONG pitch) {
+                              SURFACEINFO* destination, float factor, LONG pitch) {
     const SURFACEINFO* const record = GetSurfaceRecord(sprite);
     if (!m_engine || !destination || !destination->pixels || !record || !record->pixels)
         return false;
@@ -63,36 +62,33 @@ bool CSurfaceBase::DrawZoomIn(BLITRECT placement, const RECT* source, int sprite
     placement.height = window.height;
     CLIPSKIP skip{0, 0};
     if (!ClipToRecord(&placement, &skip, destination)) return false;
-    const int64_t zoomedWidth = dvblit::ZoomedSize(window.width, factor);
-    const int64_t zoomedHeight = dvblit::ZoomedSize(window.height, factor);
+    const int64_t zoomedWidth = dvzoom::ZoomedSize(window.width, factor);
+    const int64_t zoomedHeight = dvzoom::ZoomedSize(window.height, factor);
     if (zoomedWidth < 0 || zoomedHeight < 0) return false;  // refused factor
 
-    const int bytesPerPixel = dvblit::BytesPerPixelOf(m_engine->bitsPerPixel);
+    const int bytesPerPixel = BytesPerPixel(m_engine->bitsPerPixel);
     const bool wide = bytesPerPixel == 2;
-    const bool rowsTopDown = wide && topDown;
-    if (!ZoomRecordsHold(record, destination, bytesPerPixel, rowsTopDown, pitch)) return false;
+    if (!ZoomRecordsHold(record, destination, bytesPerPixel, pitch)) return false;
 
-    const dvblit::VisiblePart visible =
-        dvblit::VisibleIn(*destination, placement.x, placement.y, zoomedWidth, zoomedHeight);
+    const dvzoom::VisiblePart visible =
+        dvzoom::VisibleIn(*destination, placement.x, placement.y, zoomedWidth, zoomedHeight);
     if (visible.Empty()) return true;
     const int64_t firstColumn = visible.firstColumn, firstRow = visible.firstRow;
     const int64_t endRow = visible.endRow;
     const int64_t columns = visible.Columns();
-    dvblit::ColumnMap columnMap;
+    dvzoom::ColumnMap columnMap;
     if (!columnMap.Build(firstColumn, columns, factor, window.width, window.x, record->width))
         return false;
 
-    const int64_t destinationStride = rowsTopDown ? pitch : destination->width;
-    dvblit::ZoomStepper rowStepper(factor);
+    const RowLayout sourceRows = RowsOf(*record, bytesPerPixel, record->width);
+    const RowLayout destinationRows = RowsOf(*destination, bytesPerPixel, pitch);
+    dvzoom::ZoomStepper rowStepper(factor);
     for (int64_t r = 0; r < firstRow; ++r) rowStepper.Next();
     for (int64_t r = firstRow; r < endRow; ++r, rowStepper.Next()) {
         const int64_t sourceRow =
             window.y + std::min<int64_t>(rowStepper.Index(), window.height - 1);
-        const int64_t from =
-            dvblit::RowOffset(sourceRow, record->height, record->width, rowsTopDown, record->width);
-        const int64_t to = dvblit::RowOffset(placement.y + r, destination->height,
-                                             destination->width, rowsTopDown, destinationStride) +
-                           placement.x + firstColumn;
+        const int64_t from = sourceRows.Offset(sourceRow);
+        const int64_t to = destinationRows.Offset(placement.y + r) + placement.x + firstColumn;
         if (wide) {
             columnMap.KeyedGather16(reinterpret_cast<uint16_t*>(destination->pixels) + to,
                                     reinterpret_cast<const uint16_t*>(record->pixels) + from,
@@ -108,44 +104,39 @@ bool CSurfaceBase::DrawZoomIn(BLITRECT placement, const RECT* source, int sprite
 }
 
 bool CSurfaceBase::DrawZoomOut(BLITRECT placement, int sprite, SURFACEINFO* destination,
-                               uint8_t factor, uint8_t topDown, LONG pitch) {
+                               uint8_t factor, LONG pitch) {
     const SURFACEINFO* const record = GetSurfaceRecord(sprite);
     if (!m_engine || !destination || !destination->pixels || !record || !record->pixels)
         return false;
     CLIPSKIP skip{0, 0};
     if (!ClipToRecord(&placement, &skip, destination)) return false;
     const int64_t n = factor == 0 ? 1 : factor;
-    const int bytesPerPixel = dvblit::BytesPerPixelOf(m_engine->bitsPerPixel);
+    const int bytesPerPixel = BytesPerPixel(m_engine->bitsPerPixel);
     const bool wide = bytesPerPixel == 2;
-    const bool rowsTopDown = wide && topDown;
-    if (!ZoomRecordsHold(record, destination, bytesPerPixel, rowsTopDown, pitch)) return false;
+    if (!ZoomRecordsHold(record, destination, bytesPerPixel, pitch)) return false;
 
     // The placement's size is the sprite's; it never reaches past the sprite's own pixels.
     const int64_t shrunkWidth = std::min<int32_t>(placement.width, record->width) / n;
     const int64_t shrunkHeight = std::min<int32_t>(placement.height, record->height) / n;
-    const dvblit::VisiblePart visible =
-        dvblit::VisibleIn(*destination, placement.x, placement.y, shrunkWidth, shrunkHeight);
+    const dvzoom::VisiblePart visible =
+        dvzoom::VisibleIn(*destination, placement.x, placement.y, shrunkWidth, shrunkHeight);
     if (visible.Empty()) return true;
     const int64_t firstColumn = visible.firstColumn, firstRow = visible.firstRow;
     const int64_t endRow = visible.endRow;
     const int64_t columns = visible.Columns();
-    const auto rowPixels = dvblit::TryAllocate<uint16_t>(wide ? columns : 1);
+    const auto rowPixels = dvzoom::TryAllocate<uint16_t>(wide ? columns : 1);
     if (!rowPixels) return false;
-    const int64_t destinationStride = rowsTopDown ? pitch : destination->width;
+    const RowLayout sourceRows = RowsOf(*record, bytesPerPixel, record->width);
+    const RowLayout destinationRows = RowsOf(*destination, bytesPerPixel, pitch);
     const uint32_t key = static_cast<uint32_t>(m_engine->colorKey);
     for (int64_t r = firstRow; r < endRow; ++r) {
-        const int64_t from =
-            dvblit::RowOffset(r * n, record->height, record->width, rowsTopDown, record->width) +
-            firstColumn * n;
-        const int64_t to = dvblit::RowOffset(placement.y + r, destination->height,
-                                             destination->width, rowsTopDown, destinationStride) +
-                           placement.x + firstColumn;
+        const int64_t from = sourceRows.Offset(r * n) + firstColumn * n;
+        const int64_t to = destinationRows.Offset(placement.y + r) + placement.x + firstColumn;
         if (wide) {
-            dvblit::GatherStrided16(rowPixels.get(),
-                                    reinterpret_cast<const uint16_t*>(record->pixels) + from,
-                                    columns, n);
-            dvblit::KeyedCopy16(reinterpret_cast<uint16_t*>(destination->pixels) + to,
-                                rowPixels.get(), static_cast<int>(columns), m_engine->colorKey);
+            GatherStrided16(rowPixels.get(),
+                            reinterpret_cast<const uint16_t*>(record->pixels) + from, columns, n);
+            KeyedCopy16(reinterpret_cast<uint16_t*>(destination->pixels) + to, rowPixels.get(),
+                        static_cast<int>(columns), m_engine->colorKey);
         } else {
             KeyedCopyBytes(destination->pixels + to * bytesPerPixel,
                            record->pixels + from * bytesPerPixel, columns, bytesPerPixel, key,
@@ -156,8 +147,8 @@ bool CSurfaceBase::DrawZoomOut(BLITRECT placement, int sprite, SURFACEINFO* dest
 }
 
 void CSurfaceBase::ShrinkSurface24(SURFACEINFO* record, uint8_t factor) {
-    if (!m_engine || dvblit::BytesPerPixelOf(m_engine->bitsPerPixel) != 3) return;
-    if (!dvblit::HoldsPixels(record, 3)) return;
+    if (!m_engine || BytesPerPixel(m_engine->bitsPerPixel) != 3) return;
+    if (!HoldsPixels(record, 3)) return;
     const int64_t n = factor == 0 ? 1 : factor;
     if (n == 1) return;
     const int64_t width = record->width;
@@ -175,9 +166,8 @@ bool CSurfaceBase::CopyRect24(BLITRECT rect, const uint8_t* source, int sourceWi
                               int sourceHeight, int sprite) {
     SURFACEINFO* const record = GetSurfaceRecord(sprite);
     if (!m_engine || !source || !record) return false;
-    const int bytesPerPixel = dvblit::BytesPerPixelOf(m_engine->bitsPerPixel);
-    if (!dvblit::HoldsPixels(record, bytesPerPixel) || sourceWidth < 0 || sourceHeight < 0)
-        return false;
+    const int bytesPerPixel = BytesPerPixel(m_engine->bitsPerPixel);
+    if (!HoldsPixels(record, bytesPerPixel) || sourceWidth < 0 || sourceHeight < 0) return false;
     // Column j of picture row k comes from the source's column x + j of row y + k; both
     // must lie inside their pictures.
     const int64_t firstColumn = std::max<int64_t>(0, -int64_t{rect.x});

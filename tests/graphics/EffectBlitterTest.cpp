@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "EngineContainer.h"
+#include "EffectTables.h"
 #include "SurfaceFixture.h"
 
 namespace {
@@ -210,7 +210,7 @@ TEST_F(EffectBlit, DrawsNothingWithoutPixelsOrAtOtherDepths) {
 
 TEST_F(EffectBlit, TopDownRecordsUseThePitchForTheDestination) {
     TestSurfaces surfaces;
-    surfaces.engine.useDirectDraw = 1;
+    surfaces.rowOrder = kRowsTopDown;
     const int dest = surfaces.Add(4, 2);  // two rows of 4, drawn as rows of pitch 4
     const int sprite = surfaces.Add(2, 2);
     SURFACEINFO* const s = surfaces.GetSurfaceRecord(sprite);

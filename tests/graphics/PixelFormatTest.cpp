@@ -1,64 +1,14 @@
-// Pixel spans and formats: spans stop exactly at their count, conversions and packing keep
-// the channel layouts.
+// Pixel formats: conversions and packing keep the channel layouts.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "PixelFormat.h"
 #include "SurfaceBase.h"
 
 namespace {
 
 constexpr uint16_t kGuard = 0xBEEF;
-
-TEST(PixelSpans, FillWritesExactlyCountPixels) {
-    for (const int count : {-1, 0, 1, 2, 3, 8, 9}) {
-        std::vector<uint16_t> buffer(12, kGuard);
-        FillPixels16(buffer.data() + 1, 0x1234, count);
-        for (int i = 0; i < 12; ++i) {
-            const bool written = i >= 1 && i <= count;
-            EXPECT_EQ(buffer[i], written ? 0x1234 : kGuard) << "count " << count << " at " << i;
-        }
-    }
-}
-
-TEST(PixelSpans, CopyWritesExactlyCountPixelsAtAnyAlignment) {
-    for (const int offset : {0, 1, 2, 3}) {
-        for (const int count : {-2, 0, 1, 4, 5}) {
-            std::array<uint16_t, 16> buffer;
-            buffer.fill(kGuard);
-            const std::array<uint16_t, 5> source{1, 2, 3, 4, 5};
-            CopyPixels16(buffer.data() + offset, source.data(), count);
-            for (int i = 0; i < 16; ++i) {
-                const int k = i - offset;
-                const uint16_t expected = k >= 0 && k < count ? source[k] : kGuard;
-                EXPECT_EQ(buffer[i], expected) << offset << "/" << count << " at " << i;
-            }
-        }
-    }
-}
-
-TEST(PixelSpans, BlendsWorkPerChannelWithoutCarries) {
-    struct Case {
-        void (*blend)(uint16_t*, const uint16_t*, int);
-        uint16_t destination, source, expected;
-    };
-    const Case cases[] = {
-        {BlendHalf555, 0x0000, 0x7FFF, 0x3DEF},      {BlendHalf555, 0x7FFF, 0x0000, 0x3DEF},
-        {BlendQuarter555, 0x7FFF, 0x0000, 0x5AD6},   {BlendThreeQuarter555, 0x0000, 0x7FFF, 0x5AD6},
-        {DoubleChannels555, 0x1234, 0x7FFF, 0x7BDE},  // each channel 31 -> 62 mod 32 = 30
-        {ShiftLowBits555, 0x1234, 0x0421, 0x0210},    // red's and green's low bits move down
-    };
-    for (const Case& c : cases) {
-        std::array<uint16_t, 3> d{c.destination, c.destination, kGuard};
-        const std::array<uint16_t, 2> s{c.source, c.source};
-        c.blend(d.data(), s.data(), 2);
-        EXPECT_EQ(d[0], c.expected);
-        EXPECT_EQ(d[1], c.expected);
-        EXPECT_EQ(d[2], kGuard);
-    }
-}
 
 TEST(PixelFormats, ConversionsMoveTheChannels) {
     struct Case {

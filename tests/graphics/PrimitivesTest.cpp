@@ -79,7 +79,7 @@ TEST(DrawLine, VerticalRunsFollowTheRowOrderAndStayInsideTheRecord) {
 
     // Top-down: picture row y is stored row y, so the run lands mirrored in the bottom-up view.
     TestSurfaces topDown;
-    topDown.engine.useDirectDraw = 1;
+    topDown.rowOrder = kRowsTopDown;
     const int c = topDown.Add(8, 8);
     topDown.DrawLine(RECT{3, 1, 3, 4}, kWhite, c);
     EXPECT_EQ(Coloured16(topDown, c),

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "EngineContainer.h"
+#include "EffectTables.h"
 #include "SoftSpriteTable.h"
 #include "SurfaceFixture.h"
 
@@ -17,7 +17,7 @@ constexpr uint16_t kOpaque = 0x1111;
 // memory; the drawers' 2 x 2 sprite, all kOpaque, goes at (2, 1), over its last two rows.
 struct PitchedBlit {
     PitchedBlit() {
-        surfaces.engine.useDirectDraw = 1;  // the effect blits take the row order from here
+        surfaces.rowOrder = kRowsTopDown;  // every record drawn here runs from the top
         std::vector<uint16_t> pixels(4, kOpaque);
         table.AddSprite(2, 2, reinterpret_cast<uint8_t*>(pixels.data()), nullptr, 1);
         sprite = surfaces.Add(2, 2);
@@ -69,16 +69,16 @@ TEST(TopDownPitch, RowsMustEndInsideTheRecordsMemory) {
          }},
         {"zoom in",
          [](PitchedBlit& t, SURFACEINFO* d, LONG p) {
-             t.surfaces.DrawZoomIn(BLITRECT{2, 1, 2, 2}, nullptr, t.sprite, d, 1.0f, 1, p);
+             t.surfaces.DrawZoomIn(BLITRECT{2, 1, 2, 2}, nullptr, t.sprite, d, 1.0f, p);
          }},
         {"zoom out",
          [](PitchedBlit& t, SURFACEINFO* d, LONG p) {
-             t.surfaces.DrawZoomOut(BLITRECT{2, 1, 2, 2}, t.sprite, d, 1, 1, p);
+             t.surfaces.DrawZoomOut(BLITRECT{2, 1, 2, 2}, t.sprite, d, 1, p);
          }},
         {"run-length keyed",
-         [](PitchedBlit& t, SURFACEINFO* d, LONG p) { t.table.DrawRleSprite(2, 1, d, 0, 1, p); }},
+         [](PitchedBlit& t, SURFACEINFO* d, LONG p) { t.table.DrawRleSprite(2, 1, d, 0, p); }},
         {"run-length opaque", [](PitchedBlit& t, SURFACEINFO* d,
-                                 LONG p) { t.table.DrawRleSpriteOpaque(2, 1, d, 0, 1, p); }},
+                                 LONG p) { t.table.DrawRleSpriteOpaque(2, 1, d, 0, p); }},
     };
     const struct {
         int pixels;  // of memory under the record
@@ -134,17 +134,17 @@ TEST(RecordSizes, AProductThatOverflowsHoldsNoPixels) {
         {"zoom in onto it",
          [](TestSurfaces& t, int huge, int small) {
              EXPECT_FALSE(t.DrawZoomIn(BLITRECT{0, 0, 1, 1}, nullptr, small,
-                                       t.GetSurfaceRecord(huge), 4.0f, 0, 0));
+                                       t.GetSurfaceRecord(huge), 4.0f, 0));
          }},
         {"zoom in from it",
          [](TestSurfaces& t, int huge, int small) {
              EXPECT_FALSE(t.DrawZoomIn(BLITRECT{0, 0, 4, 4}, nullptr, huge,
-                                       t.GetSurfaceRecord(small), 1.0f, 0, 0));
+                                       t.GetSurfaceRecord(small), 1.0f, 0));
          }},
         {"zoom out onto it",
          [](TestSurfaces& t, int huge, int small) {
              EXPECT_FALSE(
-                 t.DrawZoomOut(BLITRECT{0, 0, 1, 1}, small, t.GetSurfaceRecord(huge), 1, 0, 0));
+                 t.DrawZoomOut(BLITRECT{0, 0, 1, 1}, small, t.GetSurfaceRecord(huge), 1, 0));
          }},
         {"shrink",
          [](TestSurfaces& t, int huge, int) { t.ShrinkSurface24(t.GetSurfaceRecord(huge), 2); }},

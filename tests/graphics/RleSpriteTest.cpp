@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "EngineContainer.h"
+#include "EffectTables.h"
 
 #include "RleSprite.h"
 
@@ -277,7 +277,7 @@ TEST(RleDraw, BlendedRunsGoThroughTheEffectTables) {
         record.byteSize = 12;
         record.pixels = reinterpret_cast<uint8_t*>(store.data());
         const SIZE size{3, 2};
-        sprite.DrawBlended(c.x, c.y, tables.get(), &record, &record, c.level, &size, 0, 0);
+        sprite.DrawBlended(c.x, c.y, tables.get(), &record, &record, c.level, &size, 0);
         EXPECT_EQ(store, c.expected) << c.x << "," << c.y;
     }
     // The record must hold what it is drawn as: its own size in its byte size, rows a pitch
@@ -285,25 +285,36 @@ TEST(RleDraw, BlendedRunsGoThroughTheEffectTables) {
     struct Refused {
         int32_t byteSize;
         SIZE size;
-        uint8_t topDown;
+        uint8_t rowOrder;
         LONG pitch;
     };
-    for (const Refused& r : {Refused{10, {3, 2}, 0, 0}, Refused{12, {4, 2}, 0, 0},
-                             Refused{12, {3, 3}, 0, 0}, Refused{12, {3, 2}, 1, 4}}) {
+    for (const Refused& r :
+         {Refused{10, {3, 2}, kRowsBottomUp, 0}, Refused{12, {4, 2}, kRowsBottomUp, 0},
+          Refused{12, {3, 3}, kRowsBottomUp, 0}, Refused{12, {3, 2}, kRowsTopDown, 4}}) {
         std::vector<uint16_t> store(8, kBackground);
         SURFACEINFO record{};
         record.width = 3;
         record.height = 2;
         record.byteSize = r.byteSize;
         record.pixels = reinterpret_cast<uint8_t*>(store.data());
-        sprite.DrawBlended(0, 0, tables.get(), &record, &record, 3, &r.size, r.topDown, r.pitch);
+        record.rowOrder = r.rowOrder;
+        sprite.DrawBlended(0, 0, tables.get(), &record, &record, 3, &r.size, r.pitch);
         EXPECT_EQ(store, std::vector<uint16_t>(8, kBackground)) << r.byteSize << " " << r.pitch;
     }
     // A null reference draws nothing.
     std::vector<uint16_t> store(6, kBackground);
-    SURFACEINFO record{0,       0, nullptr, nullptr, 0,
-                       nullptr, 3, 2,       12,      reinterpret_cast<uint8_t*>(store.data())};
-    sprite.DrawBlended(0, 0, tables.get(), &record, nullptr, 3, nullptr, 0, 0);
+    SURFACEINFO record{0,
+                       0,
+                       nullptr,
+                       nullptr,
+                       0,
+                       nullptr,
+                       3,
+                       2,
+                       12,
+                       reinterpret_cast<uint8_t*>(store.data()),
+                       kRowsBottomUp};
+    sprite.DrawBlended(0, 0, tables.get(), &record, nullptr, 3, nullptr, 0);
     EXPECT_EQ(store, std::vector<uint16_t>(6, kBackground));
 }
 

@@ -25,13 +25,16 @@ class TestSurfaces : public CSurfaceBase {
     SURFACEINFO* GetSurfaceRecord(int index) override {
         return index >= 0 && index < static_cast<int>(slots.size()) ? &slots[index].info : nullptr;
     }
+    uint8_t* GetPixels(int index) override {
+        const SURFACEINFO* const record = GetSurfaceRecord(index);
+        return record ? record->pixels : nullptr;
+    }
     bool IsRgb565() override { return rgb565; }
 
-    int BytesPerPixel() const {
-        return engine.bitsPerPixel == 8 ? 1 : engine.bitsPerPixel == 16 ? 2 : 3;
-    }
+    int BytesPerPixel() const { return CSurfaceBase::BytesPerPixel(engine.bitsPerPixel); }
 
-    // Adds a zero-filled width x height record at the engine's depth; its index.
+    // Adds a zero-filled width x height record at the engine's depth, in the row order of
+    // rowOrder; its index.
     int Add(int width, int height) {
         Slot& slot = slots.emplace_back();
         const size_t bytes = static_cast<size_t>(width) * height * BytesPerPixel();
@@ -41,6 +44,7 @@ class TestSurfaces : public CSurfaceBase {
         slot.info.height = height;
         slot.info.byteSize = static_cast<int32_t>(bytes);
         slot.info.pixels = slot.storage.data() + kGuard;
+        slot.info.rowOrder = rowOrder;
         return static_cast<int>(slots.size()) - 1;
     }
 
@@ -88,6 +92,7 @@ class TestSurfaces : public CSurfaceBase {
 
     _ENGINE engine{};
     bool rgb565 = false;
+    uint8_t rowOrder = kRowsBottomUp;  // of the records added from now on
 
   private:
     struct Slot {

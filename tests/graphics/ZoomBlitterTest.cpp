@@ -2,8 +2,8 @@
 #include <memory>
 #include <random>
 
-#include "BlitSpans.h"
-#include "EngineContainer.h"
+#include "EffectTables.h"
+#include "ZoomSteps.h"
 #include "SurfaceFixture.h"
 
 namespace {
@@ -31,7 +31,7 @@ TEST(ZoomSteps, EnlargedSizesAreExactProductsAndHugeFactorsAreRefused) {
         {7, -INFINITY, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dvblit::ZoomedSize(c.size, c.factor), c.expected) << c.size << " x " << c.factor;
+        EXPECT_EQ(dvzoom::ZoomedSize(c.size, c.factor), c.expected) << c.size << " x " << c.factor;
 }
 
 TEST(ZoomSteps, TheAccumulatorGivesTheSourceColumns) {
@@ -47,13 +47,13 @@ TEST(ZoomSteps, TheAccumulatorGivesTheSourceColumns) {
         {0.7f, 10, {0, 1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
-        const int64_t count = dvblit::ZoomedSize(c.width, c.factor);
+        const int64_t count = dvzoom::ZoomedSize(c.width, c.factor);
         std::vector<int32_t> map(static_cast<size_t>(count));
-        dvblit::BuildStepMap(map.data(), 0, count, c.factor, c.width);
+        dvzoom::BuildStepMap(map.data(), 0, count, c.factor, c.width);
         EXPECT_EQ(map, c.columns) << c.factor;
         // Hidden columns are stepped through: starting at 2 gives the tail of the same map.
         std::vector<int32_t> tail(static_cast<size_t>(count - 2));
-        dvblit::BuildStepMap(tail.data(), 2, count - 2, c.factor, c.width);
+        dvzoom::BuildStepMap(tail.data(), 2, count - 2, c.factor, c.width);
         EXPECT_EQ(tail, std::vector<int32_t>(c.columns.begin() + 2, c.columns.end())) << c.factor;
     }
 }
@@ -71,7 +71,7 @@ class ZoomIn : public ::testing::Test {
     bool Draw(int x, int y, const RECT* source, int sprite, int dest, float factor) {
         const SURFACEINFO* s = surfaces.GetSurfaceRecord(sprite);
         return surfaces.DrawZoomIn(BLITRECT{x, y, s->width, s->height}, source, sprite,
-                                   surfaces.GetSurfaceRecord(dest), factor, 0, 0);
+                                   surfaces.GetSurfaceRecord(dest), factor, 0);
     }
     TestSurfaces surfaces;
 };
@@ -153,6 +153,7 @@ TEST(ZoomInBytes, ThreeAndOneBytePixelsUseTheirOwnSizeAndKey) {
     // 24 bits: a 2 x 2 sprite by 2 shows source row 0 in three rows and row 1 in the fourth;
     // a pixel is transparent when its first two bytes equal the key.
     TestSurfaces t(24);
+    t.rowOrder = kRowsTopDown;  // rows run from the top only at 16 bits per pixel
     t.engine.colorKey = 0x0201;
     const int dest = t.Add(4, 4);
     const int sprite = t.Add(2, 2);
@@ -161,7 +162,7 @@ TEST(ZoomInBytes, ThreeAndOneBytePixelsUseTheirOwnSizeAndKey) {
     t.Set24(sprite, 0, 1, 0x330000);
     t.Set24(sprite, 1, 1, 0x440201);  // transparent
     ASSERT_TRUE(
-        t.DrawZoomIn(BLITRECT{0, 0, 2, 2}, nullptr, sprite, t.GetSurfaceRecord(dest), 2.0f, 1, 0));
+        t.DrawZoomIn(BLITRECT{0, 0, 2, 2}, nullptr, sprite, t.GetSurfaceRecord(dest), 2.0f, 0));
     for (int y = 0; y < 3; ++y) {
         EXPECT_EQ(t.Get24(dest, 0, y), 0u);
         EXPECT_EQ(t.Get24(dest, 3, y), 0x220000u);
@@ -176,8 +177,8 @@ TEST(ZoomInBytes, ThreeAndOneBytePixelsUseTheirOwnSizeAndKey) {
     const int sprite8 = b.Add(2, 1);
     *b.At(sprite8, 0, 0) = 9;
     *b.At(sprite8, 1, 0) = 7;
-    ASSERT_TRUE(b.DrawZoomIn(BLITRECT{1, 1, 2, 1}, nullptr, sprite8, b.GetSurfaceRecord(dest8),
-                             2.0f, 0, 0));
+    ASSERT_TRUE(
+        b.DrawZoomIn(BLITRECT{1, 1, 2, 1}, nullptr, sprite8, b.GetSurfaceRecord(dest8), 2.0f, 0));
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)  // columns s0 s0 s0 s1, s1 transparent, in rows 1 and 2
             EXPECT_EQ(*b.At(dest8, x, y), y > 0 && x >= 1 && x <= 3 ? 9 : 0) << x << y;
@@ -189,7 +190,7 @@ class ZoomOut : public ZoomIn {
     bool Shrink(int x, int y, int sprite, int dest, uint8_t factor) {
         const SURFACEINFO* s = surfaces.GetSurfaceRecord(sprite);
         return surfaces.DrawZoomOut(BLITRECT{x, y, s->width, s->height}, sprite,
-                                    surfaces.GetSurfaceRecord(dest), factor, 0, 0);
+                                    surfaces.GetSurfaceRecord(dest), factor, 0);
     }
 };
 
@@ -227,7 +228,7 @@ TEST(ZoomOutBytes, OneAndThreeBytePixelsStayInsideTheirRecords) {
         const int sprite = t.Add(6, 6);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x) *t.At(sprite, x, y) = static_cast<uint8_t>(16 * y + x + 1);
-        ASSERT_TRUE(t.DrawZoomOut(BLITRECT{1, 1, 6, 6}, sprite, t.GetSurfaceRecord(dest), 2, 0, 0));
+        ASSERT_TRUE(t.DrawZoomOut(BLITRECT{1, 1, 6, 6}, sprite, t.GetSurfaceRecord(dest), 2, 0));
         EXPECT_EQ(*t.At(dest, 1, 1), 1) << +depth;
         EXPECT_EQ(*t.At(dest, 2, 1), 3) << +depth;
         EXPECT_EQ(*t.At(dest, 2, 2), 16 * 2 + 3) << +depth;
@@ -295,47 +296,11 @@ TEST(BltStub, DrawsNothingAndReturnsTrue) {
 
 namespace {
 
-// The span helpers' fast paths against their plain definitions, over every 16-bit value.
-TEST(BlitSpans, FastSpansEqualTheirDefinitions) {
-    std::vector<uint16_t> source(3 * 65536);
-    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint16_t>(i * 40503u);
-    for (const int64_t step : {1, 2, 3}) {
-        for (const int64_t count : {0, 1, 7, 8, 9, 31, 65536}) {
-            std::vector<uint16_t> out(static_cast<size_t>(count) + 1, 0xBEEF);
-            dvblit::GatherStrided16(out.data(), source.data(), count, step);
-            for (int64_t i = 0; i < count; ++i)
-                ASSERT_EQ(out[i], source[i * step]) << step << " " << count << " " << i;
-            ASSERT_EQ(out[count], 0xBEEF);
-        }
-    }
-    for (const int32_t key : {-1, 0, 0x8001, 0xFFFF, 0x10000}) {
-        std::vector<uint16_t> keyed(source.begin(), source.begin() + 1001);
-        for (size_t i = 0; i < keyed.size(); i += 3) keyed[i] = static_cast<uint16_t>(key);
-        std::vector<uint16_t> out(1002, 0x5555);
-        dvblit::KeyedCopy16(out.data(), keyed.data(), 1001, key);
-        for (size_t i = 0; i < 1001; ++i)
-            ASSERT_EQ(out[i], static_cast<uint32_t>(keyed[i]) == static_cast<uint32_t>(key)
-                                  ? 0x5555
-                                  : keyed[i])
-                << key << " " << i;
-        ASSERT_EQ(out[1001], 0x5555);
-    }
-    for (const int64_t count : {0, 1, 8, 31, 32, 33, 100}) {
-        std::vector<uint16_t> out(static_cast<size_t>(count) + 1, 0);
-        dvblit::FillRow16(out.data(), 0x8421, count);
-        for (int64_t i = 0; i < count; ++i) ASSERT_EQ(out[i], 0x8421);
-        ASSERT_EQ(out[count], 0);
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// With the top-down flag, source rows are the sprite's width apart from the first stored row and
-// destination rows a pitch apart.
+// Records whose rows run from the top: source rows are the sprite's width apart from the first
+// stored row and destination rows a pitch apart.
 TEST(ZoomTopDown, RowsRunFromTheTopWithThePitch) {
     TestSurfaces t;
+    t.rowOrder = kRowsTopDown;
     const int dest = t.Add(6, 3);  // drawn as 3 rows of pitch 6, 4 pixels wide
     const int sprite = t.Add(2, 2);
     SURFACEINFO* const d = t.GetSurfaceRecord(dest);
@@ -343,16 +308,16 @@ TEST(ZoomTopDown, RowsRunFromTheTopWithThePitch) {
     d->byteSize = 6 * 3 * 2;
     const uint16_t pixels[4] = {1, 2, 3, 4};  // rows 0 and 1, top first
     std::memcpy(t.GetSurfaceRecord(sprite)->pixels, pixels, sizeof pixels);
-    ASSERT_TRUE(t.DrawZoomIn(BLITRECT{1, 0, 2, 2}, nullptr, sprite, d, 1.5f, 1, 6));
+    ASSERT_TRUE(t.DrawZoomIn(BLITRECT{1, 0, 2, 2}, nullptr, sprite, d, 1.5f, 6));
     const auto* out = reinterpret_cast<const uint16_t*>(d->pixels);
     // 1.5 x 2 = 3 enlarged columns and rows: s0 s0 s1, clipped to the 4-pixel width.
     EXPECT_EQ(std::vector<uint16_t>(out, out + 18),
               (std::vector<uint16_t>{0, 1, 1, 2, 0, 0, 0, 1, 1, 2, 0, 0, 0, 3, 3, 4, 0, 0}));
     std::memset(d->pixels, 0, 36);
-    ASSERT_TRUE(t.DrawZoomOut(BLITRECT{2, 1, 2, 2}, sprite, d, 1, 1, 6));
+    ASSERT_TRUE(t.DrawZoomOut(BLITRECT{2, 1, 2, 2}, sprite, d, 1, 6));
     EXPECT_EQ(std::vector<uint16_t>(out, out + 18),
               (std::vector<uint16_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 3, 4, 0, 0}));
-    EXPECT_FALSE(t.DrawZoomOut(BLITRECT{0, 0, 2, 2}, sprite, d, 1, 1, 3));  // pitch below width
+    EXPECT_FALSE(t.DrawZoomOut(BLITRECT{0, 0, 2, 2}, sprite, d, 1, 3));  // pitch below width
     EXPECT_TRUE(t.GuardsIntact());
 }
 
@@ -391,9 +356,9 @@ struct Enlargement {
         topDown = Uniform(0, 3) == 0;
         stride = topDown ? destWidth + Uniform(0, 9) : destWidth;
         t.engine.colorKey = Uniform(0, 4) == 0 ? -1 : Uniform(0, 0xFFFF);
-        t.engine.useDirectDraw = topDown ? 1 : 0;
-        const int64_t zoomedWidth = std::max<int64_t>(dvblit::ZoomedSize(width, factor), 1);
-        const int64_t zoomedHeight = std::max<int64_t>(dvblit::ZoomedSize(height, factor), 1);
+        t.rowOrder = topDown ? kRowsTopDown : kRowsBottomUp;
+        const int64_t zoomedWidth = std::max<int64_t>(dvzoom::ZoomedSize(width, factor), 1);
+        const int64_t zoomedHeight = std::max<int64_t>(dvzoom::ZoomedSize(height, factor), 1);
         x = Uniform(static_cast<int>(-zoomedWidth) - 3, destWidth + 1);
         y = Uniform(static_cast<int>(-zoomedHeight) - 3, destHeight + 1);
 
@@ -428,8 +393,8 @@ struct Enlargement {
     template <typename Change>
     std::vector<uint16_t> Expected(std::vector<uint16_t> before, int wx, int wy, int ww, int wh,
                                    Change change) const {
-        const int64_t zoomedWidth = dvblit::ZoomedSize(ww, factor);
-        const int64_t zoomedHeight = dvblit::ZoomedSize(wh, factor);
+        const int64_t zoomedWidth = dvzoom::ZoomedSize(ww, factor);
+        const int64_t zoomedHeight = dvzoom::ZoomedSize(wh, factor);
         const std::vector<int64_t> columns = Steps(zoomedWidth, factor);
         const std::vector<int64_t> rows = Steps(zoomedHeight, factor);
         for (int64_t r = 0; r < destHeight; ++r)
@@ -484,7 +449,7 @@ TEST(EnlargedFastPaths, EqualTheSteppingRulePixelByPixel) {
         }
         const bool placed = e.x <= e.destWidth && e.y <= e.destHeight;
         ASSERT_EQ(e.t.DrawZoomIn(BLITRECT{e.x, e.y, e.width, e.height}, source, e.sprite, e.d,
-                                 e.factor, e.topDown ? 1 : 0, e.stride),
+                                 e.factor, e.stride),
                   placed);
         const std::vector<uint16_t> zoomed =
             placed ? e.Expected(before, wx, wy, ww, wh, copy) : before;

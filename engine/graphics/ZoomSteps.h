@@ -1,6 +1,6 @@
-// Helpers that the effect and zoom blitters share: picture-row addressing of a record, the
-// record checks, the exact size of an enlarged picture, the stepping rule of enlarged blits and
-// the colour-keyed span copy.
+// The steps of the enlarged and shrunk blits (the zoom blits and the enlarged effect blit): the
+// part of a placed picture that a destination shows, the exact size of an enlarged picture,
+// the stepping rule of enlarged positions and the column map built from it.
 #pragma once
 
 #include <algorithm>
@@ -12,37 +12,10 @@
 
 #include "SurfaceBase.h"
 
-namespace dvblit {
+namespace dvzoom {
 
 // The largest enlarged width or height that a blit accepts.
 constexpr int64_t kMaxZoomedSize = 1048576;
-
-// Bytes per pixel of a bits-per-pixel byte: 8 gives 1, 16 gives 2, anything else 3.
-inline int BytesPerPixelOf(uint8_t bitsPerPixel) {
-    return bitsPerPixel == 8 ? 1 : bitsPerPixel == 16 ? 2 : 3;
-}
-
-// True when the record has pixels and its blocks hold width x height pixels of the given size.
-// A record whose allocation failed keeps its size but has no pixels.
-inline bool HoldsPixels(const SURFACEINFO* record, int bytesPerPixel) {
-    if (!record || !record->pixels) return false;
-    const int64_t needed = PixelBytes(record->width, record->height, bytesPerPixel);
-    return needed >= 0 && needed <= record->byteSize;
-}
-
-// A 16-bit destination that can take rows: bottom-up records must hold their pixels; top-down
-// rows are a pitch apart, at least a row wide, and the last row must end inside the memory
-// that the record's pixels point into (its byte size).
-inline bool Destination16Holds(const SURFACEINFO* destination, bool topDown, LONG pitch) {
-    if (!topDown) return HoldsPixels(destination, 2);
-    if (!destination || !destination->pixels || destination->width < 0 || destination->height < 0 ||
-        pitch < destination->width)
-        return false;
-    if (destination->width == 0 || destination->height == 0) return true;
-    const int64_t rowStarts = PixelBytes(pitch, destination->height - 1, 2);
-    const int64_t lastRow = PixelBytes(destination->width, 1, 2);
-    return rowStarts >= 0 && rowStarts <= int64_t{destination->byteSize} - lastRow;
-}
 
 // The part of a picture of width x height placed at (x, y) (relative to the destination's
 // origin) that lies inside the destination: columns [firstColumn, endColumn) and rows
@@ -57,12 +30,6 @@ inline VisiblePart VisibleIn(const SURFACEINFO& destination, int64_t x, int64_t 
                              int64_t height) {
     return VisiblePart{std::max<int64_t>(0, -x), std::min<int64_t>(width, destination.width - x),
                        std::max<int64_t>(0, -y), std::min<int64_t>(height, destination.height - y)};
-}
-
-// Element offset of picture row `row` (counted from the top) of a record: bottom-up rows are
-// `width` apart from the last stored row; top-down rows are `stride` apart from the first.
-inline int64_t RowOffset(int64_t row, int64_t height, int64_t width, bool topDown, int64_t stride) {
-    return topDown ? row * stride : (height - 1 - row) * width;
 }
 
 // trunc(size x factor) computed exactly (the float's mantissa times the size in 64 bits), or -1
@@ -124,9 +91,6 @@ std::unique_ptr<T[]> TryAllocate(int64_t count) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(count)]);
 }
 
-// Whether the processor runs AVX2 (asked once).
-bool HasAvx2();
-
 // The source columns of the visible part of an enlarged row, built once per draw, and the gather
 // of a 16-bit source row through them. The stepping rule's map rises by 0 or 1 from one column
 // to the next, so each 8 consecutive columns show at most 8 consecutive source pixels: one
@@ -160,14 +124,4 @@ class ColumnMap {
     int64_t m_blocks = 0;  // 0: every column gathered one by one
 };
 
-// Writes value into count pixels.
-void FillRow16(uint16_t* destination, uint16_t value, int64_t count);
-
-// destination[i] = source[i x step] for i in [0, count).
-void GatherStrided16(uint16_t* destination, const uint16_t* source, int64_t count, int64_t step);
-
-// Copies the pixels of a 16-bit span that differ from the key (the key compared as an unsigned
-// 32-bit value, so a key outside 0 to 65535 copies every pixel).
-void KeyedCopy16(uint16_t* destination, const uint16_t* source, int count, int32_t key);
-
-}  // namespace dvblit
+}  // namespace dvzoom
