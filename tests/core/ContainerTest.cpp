@@ -10,8 +10,8 @@
 #include "FrameControl.h"
 #include "SurfaceBase.h"
 
-using coretest::EngineCore;
-using coretest::StoppingRecord;
+using fixtures::EngineCore;
+using fixtures::StoppingRecord;
 
 namespace {
 

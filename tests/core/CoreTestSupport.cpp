@@ -2,7 +2,7 @@
 
 #include <PlatformTesting.h>
 
-namespace coretest {
+namespace fixtures {
 
 std::vector<MessageBoxEntry> MessageBoxes() {
     std::vector<MessageBoxEntry> boxes;
@@ -15,4 +15,4 @@ void ClearMessageBoxes() {
     dvtest::ClearMessageBoxLog();
 }
 
-}  // namespace coretest
+}  // namespace fixtures

@@ -12,7 +12,7 @@
 #include "HostRecord.h"
 #include "PlatformObjects.h"
 
-namespace coretest {
+namespace fixtures {
 
 struct MessageBoxEntry {
     HWND owner;
@@ -24,10 +24,6 @@ struct MessageBoxEntry {
 // The message boxes shown since the last ClearMessageBoxes.
 std::vector<MessageBoxEntry> MessageBoxes();
 void ClearMessageBoxes();
-
-using fixtures::TestWindow;
-
-using fixtures::HostRecord;
 
 // A record whose creation stops at back surface 0: the back-surface limit is 0.
 inline _ENGINE StoppingRecord() {
@@ -55,4 +51,4 @@ struct EngineCore {
     }
 };
 
-}  // namespace coretest
+}  // namespace fixtures

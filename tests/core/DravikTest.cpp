@@ -8,12 +8,12 @@
 
 #include "CoreTestSupport.h"
 
-using coretest::ClearMessageBoxes;
-using coretest::EngineCore;
-using coretest::HostRecord;
-using coretest::MessageBoxes;
-using coretest::StoppingRecord;
-using coretest::TestWindow;
+using fixtures::ClearMessageBoxes;
+using fixtures::EngineCore;
+using fixtures::HostRecord;
+using fixtures::MessageBoxes;
+using fixtures::StoppingRecord;
+using fixtures::TestWindow;
 
 namespace {
 

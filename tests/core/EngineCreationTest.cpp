@@ -77,10 +77,16 @@ TEST_F(EngineCreation, FailsWhenATableCannotBeHad) {
         int32_t maxSprites, maxSurfaces;
         bool created;
     };
+    // clang-format off
     const Case cases[] = {
-        {INT32_MAX, 5, false}, {1 << 25, 5, false}, {10, INT32_MAX, false},
-        {10, 1 << 25, false},  {1 << 16, 5, true},  {0, 5, true},
+        {INT32_MAX, 5, false},
+        {1 << 25, 5, false},
+        {10, INT32_MAX, false},
+        {10, 1 << 25, false},
+        {1 << 16, 5, true},
+        {0, 5, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         _ENGINE record = fixtures::HostRecord();
         record.hWnd = window;
@@ -135,15 +141,22 @@ TEST_F(EngineCreation, AFrameShowsInTheWindowTheRightWayUp) {
         int x, y;
         uint16_t pixel;
     };
+    // clang-format off
     const Probe probes[] = {
-        {10, 20, R},      {12, 20, 0x0426}, {13, 20, R},  // keyed: the key pixel keeps the clear
-        {10, 21, G},      {10, 22, B},      {11, 22, 0x0426},
-        {22, 20, 0},  // opaque: the key pixel written as 0
-        {21, 22, 0},      {23, 22, B},      {9, 20, 0x0426},
-        {10, 23, 0x0426},  // nothing around it
-        {638, 478, R},    {639, 478, R},    {638, 479, G},
-        {639, 479, G},
+        // keyed at (10, 20): the key pixels keep the clear colour
+        {10, 20, R}, {12, 20, 0x0426}, {13, 20, R},
+        {10, 21, G},
+        {10, 22, B}, {11, 22, 0x0426},
+        // opaque at (20, 20): the key pixels written as 0
+        {22, 20, 0},
+        {21, 22, 0}, {23, 22, B},
+        // nothing around the sprites
+        {9, 20, 0x0426}, {10, 23, 0x0426},
+        // the top-left 2 x 2 at the corner
+        {638, 478, R}, {639, 478, R},
+        {638, 479, G}, {639, 479, G},
     };
+    // clang-format on
     for (const Probe& p : probes) EXPECT_EQ(image.At(p.x, p.y), Xrgb(p.pixel)) << p.x << "," << p.y;
     EXPECT_EQ(image.At(0, 0), clear);
 }

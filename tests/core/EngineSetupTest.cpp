@@ -11,10 +11,10 @@
 #include "FrameControl.h"
 #include "MotionPattern.h"
 
-using coretest::EngineCore;
-using coretest::HostRecord;
-using coretest::StoppingRecord;
-using coretest::TestWindow;
+using fixtures::EngineCore;
+using fixtures::HostRecord;
+using fixtures::StoppingRecord;
+using fixtures::TestWindow;
 
 namespace {
 
@@ -284,11 +284,11 @@ TEST(EngineSetUp, LoadAtStartWithoutACurrentDirectorySkipsTheLoading) {
         _ENGINE given = HostRecord();
         given.loadAtStart = 1;
         given.nameFile = "names.dat";  // a load would report this missing file
-        coretest::ClearMessageBoxes();
+        fixtures::ClearMessageBoxes();
         EngineCore engine(&given);
         EXPECT_TRUE(engine.created);
         EXPECT_EQ(engine.record().dataFolder, nullptr);
-        EXPECT_TRUE(coretest::MessageBoxes().empty());
+        EXPECT_TRUE(fixtures::MessageBoxes().empty());
     }
 }
 

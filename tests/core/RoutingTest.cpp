@@ -10,8 +10,8 @@
 #include "CoreTestSupport.h"
 #include "FrameControl.h"
 
-using coretest::EngineCore;
-using coretest::StoppingRecord;
+using fixtures::EngineCore;
+using fixtures::StoppingRecord;
 
 namespace {
 
@@ -266,7 +266,17 @@ TEST_F(Routing, MapOperationsFollowTheCurrentMapByte) {
         uint8_t currentMap;
         int expected;
     };
-    const Case cases[] = {{0, 100}, {3, 103}, {9, 109}, {1, 0}, {10, 0}, {200, 0}, {0, 100}};
+    // clang-format off
+    const Case cases[] = {
+        {0, 100},
+        {3, 103},
+        {9, 109},
+        {1, 0},
+        {10, 0},
+        {200, 0},
+        {0, 100},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         engine.record().currentMap = c.currentMap;
         EXPECT_EQ(core.GetMapCount(), c.expected) << int{c.currentMap};
@@ -351,9 +361,16 @@ TEST(SpriteBase, GroupKindsAndStrides) {
         uint8_t kind, number;
         uint16_t expected;
     };
+    // clang-format off
     const Case cases[] = {
-        {0, 3, 12}, {1, 3, 115}, {2, 3, 168}, {3, 9, 150}, {255, 9, 150}, {0, 0, 0},
+        {0, 3, 12},
+        {1, 3, 115},
+        {2, 3, 168},
+        {3, 9, 150},
+        {255, 9, 150},
+        {0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const uint8_t group[2] = {c.kind, c.number};
         EXPECT_EQ(object.GetSpriteBase(group), c.expected) << int{c.kind} << "," << int{c.number};

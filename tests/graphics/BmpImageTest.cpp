@@ -214,10 +214,17 @@ TEST_F(BmpImageTest, ConvertsEveryDepthWidthAndRowOrder) {
 TEST_F(BmpImageTest, RowsFromTheDecoderAreReversedOnceByEitherFlag) {
     // Three 1-pixel rows of 24 bits, top row first as a decoder gives them.
     const uint8_t rows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    // clang-format off
     struct Case {
         uint8_t rowOrder, flip;
         bool reversed;
-    } const cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}, {1, 1, true}};
+    } const cases[] = {
+        {0, 0, false},
+        {1, 0, true},
+        {0, 1, true},
+        {1, 1, true},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         ASSERT_EQ(loader.SetImage(1, 3, rows, 24, c.rowOrder, 24, c.flip, 0), 1);
         const std::vector<uint8_t> got = Pixels(9);
@@ -305,11 +312,16 @@ TEST_F(BmpImageTest, DecoderRowsThatCannotBeConvertedLeaveTheRecordEmpty) {
 }
 
 TEST_F(BmpImageTest, WithoutConversionTheFileBlockServesAsHeaderTableAndRows) {
+    // clang-format off
     struct Case {
         int tableEntries;
         uint32_t clrUsed;
         uint32_t colours;
-    } const cases[] = {{256, 0, 256}, {16, 16, 16}};
+    } const cases[] = {
+        {256, 0, 256},
+        {16, 16, 16},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         BmpSpec spec;
         spec.width = 5;

@@ -15,9 +15,16 @@ TEST(PixelFormats, ConversionsMoveTheChannels) {
         bool to565;
         uint16_t in, out;
     };
-    const Case cases[] = {{true, 0x7FFF, 0xFFDF},  {true, 0x0001, 0x0001},
-                          {true, 0x8000, 0x0000},  {false, 0xFFFF, 0x7FFF},
-                          {false, 0x0020, 0x0000}, {false, 0xF800, 0x7C00}};
+    // clang-format off
+    const Case cases[] = {
+        {true, 0x7FFF, 0xFFDF},
+        {true, 0x0001, 0x0001},
+        {true, 0x8000, 0x0000},
+        {false, 0xFFFF, 0x7FFF},
+        {false, 0x0020, 0x0000},
+        {false, 0xF800, 0x7C00},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         uint16_t p = c.in;
         auto* bytes = reinterpret_cast<uint8_t*>(&p);
@@ -56,12 +63,16 @@ TEST(PixelFormats, PackDropsLowBits) {
         uint8_t r, g, b;
         uint16_t as555, as565;
     };
-    const Case cases[] = {{255, 255, 255, 0x7FFF, 0xFFFF},
-                          {7, 7, 7, 0, 0x0020},  // green keeps one more bit in 5-6-5
-                          {3, 3, 3, 0, 0},
-                          {0, 4, 0, 0, 0x0020},
-                          {255, 0, 0, 0x7C00, 0xF800},
-                          {0, 0, 255, 0x001F, 0x001F}};
+    // clang-format off
+    const Case cases[] = {
+        {255, 255, 255, 0x7FFF, 0xFFFF},
+        {7, 7, 7, 0, 0x0020},  // green keeps one more bit in 5-6-5
+        {3, 3, 3, 0, 0},
+        {0, 4, 0, 0, 0x0020},
+        {255, 0, 0, 0x7C00, 0xF800},
+        {0, 0, 255, 0x001F, 0x001F},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(CSurfaceBase::PackRgb16(c.r, c.g, c.b, 0), c.as555);
         EXPECT_EQ(CSurfaceBase::PackRgb16(c.r, c.g, c.b, 1), c.as565);

@@ -44,12 +44,16 @@ TEST(PixelSpans, BlendsWorkPerChannelWithoutCarries) {
         void (*blend)(uint16_t*, const uint16_t*, int);
         uint16_t destination, source, expected;
     };
+    // clang-format off
     const Case cases[] = {
-        {BlendHalf555, 0x0000, 0x7FFF, 0x3DEF},      {BlendHalf555, 0x7FFF, 0x0000, 0x3DEF},
-        {BlendQuarter555, 0x7FFF, 0x0000, 0x5AD6},   {BlendThreeQuarter555, 0x0000, 0x7FFF, 0x5AD6},
-        {DoubleChannels555, 0x1234, 0x7FFF, 0x7BDE},  // each channel 31 -> 62 mod 32 = 30
-        {ShiftLowBits555, 0x1234, 0x0421, 0x0210},    // red's and green's low bits move down
+        {BlendHalf555,         0x0000, 0x7FFF, 0x3DEF},
+        {BlendHalf555,         0x7FFF, 0x0000, 0x3DEF},
+        {BlendQuarter555,      0x7FFF, 0x0000, 0x5AD6},
+        {BlendThreeQuarter555, 0x0000, 0x7FFF, 0x5AD6},
+        {DoubleChannels555,    0x1234, 0x7FFF, 0x7BDE},  // each channel 31 -> 62 mod 32 = 30
+        {ShiftLowBits555,      0x1234, 0x0421, 0x0210},  // red's and green's low bits move down
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::array<uint16_t, 3> d{c.destination, c.destination, kGuard};
         const std::array<uint16_t, 2> s{c.source, c.source};

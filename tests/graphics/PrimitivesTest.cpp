@@ -122,8 +122,16 @@ TEST(DrawBox, LargeThicknessesDrawWhatEveryRingWouldDraw) {
         RECT rect;
         int thickness;
     };
-    const Case cases[] = {{{2, 3, 9, 8}, 3}, {{2, 3, 9, 8}, 40},     {{-50, -40, 60, 45}, 200},
-                          {{9, 8, 2, 3}, 6}, {{-30, 5, -20, 9}, 60}, {{14, -3, 25, 4}, 35}};
+    // clang-format off
+    const Case cases[] = {
+        {{2, 3, 9, 8}, 3},
+        {{2, 3, 9, 8}, 40},
+        {{-50, -40, 60, 45}, 200},
+        {{9, 8, 2, 3}, 6},
+        {{-30, 5, -20, 9}, 60},
+        {{14, -3, 25, 4}, 35},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         TestSurfaces t;
         const int fast = t.Add(12, 10);

@@ -40,12 +40,15 @@ TEST(ZoomSteps, TheAccumulatorGivesTheSourceColumns) {
         int width;
         std::vector<int32_t> columns;
     };
+    // clang-format off
     const Case cases[] = {
-        {2.0f, 3, {0, 0, 0, 1, 1, 2}},  {1.5f, 4, {0, 0, 1, 1, 2, 3}},
+        {2.0f, 3, {0, 0, 0, 1, 1, 2}},
+        {1.5f, 4, {0, 0, 1, 1, 2, 3}},
         {1.0f, 4, {0, 0, 1, 2}},  // the first column twice, the last not at all
         {0.5f, 8, {0, 1, 2, 3}},  // below 1 every step takes the next column
         {0.7f, 10, {0, 1, 2, 3, 4, 5}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const int64_t count = dvzoom::ZoomedSize(c.width, c.factor);
         std::vector<int32_t> map(static_cast<size_t>(count));

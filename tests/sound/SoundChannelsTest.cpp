@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace soundtest;
+using namespace fixtures;
 
 class ChannelsTest : public SoundTest {
   protected:

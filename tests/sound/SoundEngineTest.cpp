@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace soundtest;
+using namespace fixtures;
 using dvtest::SoundCall;
 
 constexpr char kNoWindow[] = "윈도우 핸들값이 NULL입니다.";

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace soundtest;
+using namespace fixtures;
 
 class PlayerTest : public SoundTest {
   protected:

@@ -20,7 +20,7 @@
 #include "ScratchFolder.h"
 #include "WaveWriters.h"
 
-namespace soundtest {
+namespace fixtures {
 
 namespace ww = wave_writers;
 
@@ -141,4 +141,4 @@ class SoundTest : public ::testing::Test {
     fixtures::ScratchFolder scratch_;
 };
 
-}  // namespace soundtest
+}  // namespace fixtures

@@ -11,8 +11,9 @@
 #include "ActorDesc.h"
 #include "MotionPattern.h"
 #include "PlatformTesting.h"
+#include "TestClock.h"
 
-namespace patterntest {
+namespace fixtures {
 
 inline PATTERNCOMMAND Command(uint8_t kind, uint8_t op, std::initializer_list<uint8_t> args = {}) {
     PATTERNCOMMAND command{kind, op, {}};
@@ -93,16 +94,6 @@ class PatternTable {
     std::unique_ptr<CMotionPattern> m_patterns;
 };
 
-// Installs the platform's test clock for its lifetime.
-class TestClock {
-  public:
-    explicit TestClock(DWORD start = 0) { dvtest::InstallTestClock(start); }
-    ~TestClock() { dvtest::UninstallTestClock(); }
-    TestClock(const TestClock&) = delete;
-    TestClock& operator=(const TestClock&) = delete;
-    void Set(DWORD tick) { dvtest::SetTestClock(tick); }
-};
-
 // A runner on a table, driving a bare description.
 struct Runner {
     PatternTable table;
@@ -115,4 +106,4 @@ struct Runner {
     }
 };
 
-}  // namespace patterntest
+}  // namespace fixtures

@@ -9,7 +9,7 @@
 
 #include "PatternFixture.h"
 
-using namespace patterntest;
+using namespace fixtures;
 
 namespace {
 

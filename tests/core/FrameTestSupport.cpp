@@ -5,29 +5,7 @@
 #include "EngineContainer.h"
 #include "PlatformTesting.h"
 
-namespace frametest {
-
-TestClock::TestClock() {
-    dvtest::InstallTestClock(0);
-    dvtest::SetClockStepPerPresent(0);
-}
-
-TestClock::~TestClock() {
-    dvtest::SetClockStepPerPresent(0);
-    dvtest::UninstallTestClock();
-}
-
-void TestClock::Set(DWORD tick) {
-    dvtest::SetTestClock(tick);
-}
-
-void TestClock::Advance(DWORD milliseconds) {
-    dvtest::AdvanceTestClock(milliseconds);
-}
-
-void TestClock::SetWorkPerPresent(DWORD milliseconds) {
-    dvtest::SetClockStepPerPresent(milliseconds);
-}
+namespace fixtures {
 
 uint64_t PresentCount() {
     return dvtest::PresentCount();
@@ -57,7 +35,7 @@ _ENGINE SmallRecord(bool pacing, bool spareTime) {
 }
 
 FrameEngine::FrameEngine(const _ENGINE& record)
-    : m_window(std::make_unique<fixtures::TestWindow>(record.screenWidth, record.screenHeight)) {
+    : m_window(std::make_unique<TestWindow>(record.screenWidth, record.screenHeight)) {
     _ENGINE given = record;
     given.hWnd = m_window->get();
     m_core.CreateEngine(&given, given.hWnd);
@@ -79,4 +57,4 @@ CFrameControl& FrameEngine::frames() {
     return *m_core.GetContainer()->GetFrameControl();
 }
 
-}  // namespace frametest
+}  // namespace fixtures

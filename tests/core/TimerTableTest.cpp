@@ -2,10 +2,10 @@
 // the wrap of the tick count; index checks; what each operation does to the last tick.
 #include <gtest/gtest.h>
 
-#include "FrameTestSupport.h"
+#include "TestClock.h"
 #include "TimerTable.h"
 
-using frametest::TestClock;
+using fixtures::TestClock;
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "SurfaceBase.h"
 #include "PlatformTesting.h"
 
-using frametest::FrameEngine;
-using frametest::SmallRecord;
-using frametest::TestClock;
+using fixtures::FrameEngine;
+using fixtures::SmallRecord;
+using fixtures::TestClock;
 
 namespace {
 enum class Kind { Full, ActorsOnly, Nothing };
@@ -93,10 +93,10 @@ TEST(FramePacing, ScriptedTraces) {
         for (size_t i = 0; i < trace.steps.size(); ++i) {
             const Step& step = trace.steps[i];
             clock.Advance(step.wait);
-            const uint64_t presents = frametest::PresentCount();
+            const uint64_t presents = fixtures::PresentCount();
             const int statusLines = engine.view().statusLines;
             engine.core().GameProc(engine.window(), WM_MOUSEMOVE, 0, 0);
-            const Kind kind = frametest::PresentCount() > presents      ? Kind::Full
+            const Kind kind = fixtures::PresentCount() > presents       ? Kind::Full
                               : engine.view().statusLines > statusLines ? Kind::ActorsOnly
                                                                         : Kind::Nothing;
             EXPECT_EQ(NameOf(kind), std::string(NameOf(step.kind))) << "message " << i;
@@ -149,9 +149,9 @@ TEST(StatusLine, GameProcMFCPresentsAndWritesOnTheDCItIsGiven) {
     engine.view().scroll = POINT{1, 2};
     engine.core().SetUpdateFrame(true);
     MemoryDC given(64, 32);
-    const uint64_t presents = frametest::PresentCount();
+    const uint64_t presents = fixtures::PresentCount();
     EXPECT_TRUE(engine.core().GameProcMFC(engine.window(), WM_PAINT, 0, 0, given.dc));
-    EXPECT_EQ(frametest::PresentCount(), presents);  // nothing went to the window
+    EXPECT_EQ(fixtures::PresentCount(), presents);  // nothing went to the window
     EXPECT_EQ(given.Pixels(), TextOnFreshDC("80, 1, 2", 64, 32));
 }
 

@@ -1,5 +1,5 @@
-// Helpers of the frame tests: the platform's test clock, a window of the platform, and an
-// engine whose frames are observed through a stand-in for the current map view.
+// Helpers of the frame tests: the platform's present and DefWindowProcA counts, and an engine
+// whose frames are observed through a stand-in for the current map view.
 #pragma once
 
 #include <cstdint>
@@ -11,21 +11,9 @@
 #include "EngineObject.h"
 #include "FrameControl.h"
 #include "PlatformObjects.h"
+#include "TestClock.h"
 
-namespace frametest {
-
-// Installs the test clock for its lifetime, at tick 0 and with no work per present.
-class TestClock {
-  public:
-    TestClock();
-    ~TestClock();
-    TestClock(const TestClock&) = delete;
-    TestClock& operator=(const TestClock&) = delete;
-    void Set(DWORD tick);
-    void Advance(DWORD milliseconds);
-    // Every present onto a window DC moves the clock on by this much: the work of a frame.
-    void SetWorkPerPresent(DWORD milliseconds);
-};
+namespace fixtures {
 
 // Presents onto window DCs so far.
 uint64_t PresentCount();
@@ -64,7 +52,7 @@ class FrameEngine {
     HWND window() const { return m_window->get(); }
 
   private:
-    std::unique_ptr<fixtures::TestWindow> m_window;
+    std::unique_ptr<TestWindow> m_window;
     CEngineObject m_core;
     CScrollView* m_view = nullptr;  // owned by the container
 };
@@ -72,4 +60,4 @@ class FrameEngine {
 // A record for a small engine: 64 x 32 pixels, 16 bits, 80 frames a second, pacing as given.
 _ENGINE SmallRecord(bool pacing, bool spareTime);
 
-}  // namespace frametest
+}  // namespace fixtures

@@ -10,9 +10,9 @@
 #include "FrameTestSupport.h"
 #include "PlatformTesting.h"
 
-using frametest::FrameEngine;
-using frametest::SmallRecord;
-using frametest::TestClock;
+using fixtures::FrameEngine;
+using fixtures::SmallRecord;
+using fixtures::TestClock;
 
 namespace {
 
@@ -107,11 +107,11 @@ void CheckMessageTable(const MessageCase (&cases)[N], Send send) {
         for (const MessageCase& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (update ? "" : ", no update"));
             const int statusLines = engine.view().statusLines;
-            const uint64_t defCalls = frametest::DefWindowProcCalls();
+            const uint64_t defCalls = fixtures::DefWindowProcCalls();
             EXPECT_EQ(send(engine, c, dc), c.result);
             EXPECT_EQ(engine.view().statusLines > statusLines, c.frame && update);
-            EXPECT_EQ(frametest::DefWindowProcCalls() > defCalls, c.defWindowProc);
-            EXPECT_EQ(frametest::TakeQuitMessage(), c.quit);
+            EXPECT_EQ(fixtures::DefWindowProcCalls() > defCalls, c.defWindowProc);
+            EXPECT_EQ(fixtures::TakeQuitMessage(), c.quit);
         }
         ReleaseDC(engine.window(), dc);
     }
@@ -241,10 +241,19 @@ TEST(ActorRegistry, SelectActorTakesSlotsZeroTo254Only) {
     EXPECT_EQ(core.GetCurrentActor(), nullptr);
     // Empty slots: the index is taken and the current actor is null. Outside 0 to 254
     // nothing changes.
+    // clang-format off
     const struct {
         int index;
         int expected;
-    } cases[] = {{3, 3}, {-1, 3}, {255, 3}, {254, 254}, {0, 0}, {100000, 0}};
+    } cases[] = {
+        {3, 3},
+        {-1, 3},
+        {255, 3},
+        {254, 254},
+        {0, 0},
+        {100000, 0},
+    };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         core.SelectActor(c.index);

@@ -89,15 +89,23 @@ class JpegImageTest : public ::testing::Test {
 };
 
 TEST_F(JpegImageTest, DecodesAndConvertsToEveryTarget) {
+    // clang-format off
     struct Case {
         StreamSpec spec;
         bool rowOrder;
         int bits;
     } const cases[] = {
-        {kColour, false, 16}, {kColour, true, 16}, {kColour, false, 24},
-        {kColour, true, 24},  {kGrey, false, 16},  {kGrey, true, 16},
-        {kGrey, false, 24},   {kGrey, false, 8},   {kGrey, true, 8},
+        {kColour, false, 16},
+        {kColour, true, 16},
+        {kColour, false, 24},
+        {kColour, true, 24},
+        {kGrey, false, 16},
+        {kGrey, true, 16},
+        {kGrey, false, 24},
+        {kGrey, false, 8},
+        {kGrey, true, 8},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.spec.components << " channels, row order "
                                           << c.rowOrder << ", " << c.bits << " bits");
