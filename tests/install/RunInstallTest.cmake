@@ -1,5 +1,7 @@
-# Runs `cmake --install` of BUILD_DIR into a fresh prefix, then builds and runs the host of
-# HOST_SOURCE against that prefix: once with find_package(Dravik), once with pkg-config.
+# Runs `cmake --install` of BUILD_DIR into a fresh prefix, then builds and runs hosts against
+# that prefix: the engine-only host of ENGINE_ONLY_SOURCE (linked with libDravik.so alone, run
+# without LD_LIBRARY_PATH) and the host of HOST_SOURCE, once with find_package(Dravik), once
+# with pkg-config.
 cmake_minimum_required(VERSION 3.25)
 
 set(prefix ${WORK_DIR}/prefix)
@@ -8,7 +10,7 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
-                  ERROR_VARIABLE output)
+                  ERROR_VARIABLE output WORKING_DIRECTORY ${WORK_DIR})
   if(NOT result EQUAL 0)
     string(REPLACE ";" " " command "${ARGN}")
     message(FATAL_ERROR "failed (${result}): ${command}\n${output}")
@@ -24,6 +26,23 @@ foreach(file include/Dravik/Dravik.h include/DravikPlatform/windows.h
 endforeach()
 
 list(JOIN EXTRA_FLAGS " " flags)
+separate_arguments(flagList UNIX_COMMAND "${flags}")
+set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
+set(noLibraryPath ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH)
+
+# A host that calls only CDravik, linked with the engine alone: without LD_LIBRARY_PATH the
+# loader finds libDravikPlatform.so only through the engine's run path.
+execute_process(COMMAND ${PKG_CONFIG} --cflags dravik RESULT_VARIABLE result
+                OUTPUT_VARIABLE engineFlags OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "pkg-config does not know dravik")
+endif()
+separate_arguments(engineFlags UNIX_COMMAND "${engineFlags}")
+run(${CXX_COMPILER} -std=c++20 ${flagList} ${ENGINE_ONLY_SOURCE}/EngineOnly.cpp ${engineFlags}
+    -L${prefix}/lib -lDravik -Wl,--enable-new-dtags -Wl,-rpath,${prefix}/lib
+    -o ${WORK_DIR}/engine_only)
+run(${noLibraryPath} ${WORK_DIR}/engine_only)
+
 set(ENV{LD_LIBRARY_PATH} "${prefix}/lib:$ENV{LD_LIBRARY_PATH}")
 
 # The CMake package.
@@ -35,14 +54,12 @@ run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-host)
 run(${WORK_DIR}/cmake-host/tiny_host one "two words")
 
 # The pkg-config files.
-set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
 execute_process(COMMAND ${PKG_CONFIG} --cflags --libs dravik dravik-entry
                 RESULT_VARIABLE result OUTPUT_VARIABLE pkgFlags OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "pkg-config does not know dravik and dravik-entry")
 endif()
 separate_arguments(pkgFlags UNIX_COMMAND "${pkgFlags}")
-separate_arguments(flagList UNIX_COMMAND "${flags}")
 run(${CXX_COMPILER} -std=c++20 ${flagList} ${HOST_SOURCE}/TinyHost.cpp ${pkgFlags}
     -o ${WORK_DIR}/tiny_host_pc)
 run(${WORK_DIR}/tiny_host_pc one "two words")
