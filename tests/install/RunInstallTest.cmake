@@ -1,7 +1,8 @@
 # Runs `cmake --install` of BUILD_DIR into a fresh prefix, then builds and runs hosts against
 # that prefix: the engine-only host of ENGINE_ONLY_SOURCE (linked with libDravik.so alone, run
-# without LD_LIBRARY_PATH) and the host of HOST_SOURCE, once with find_package(Dravik), once
-# with pkg-config.
+# without LD_LIBRARY_PATH), the first program of the README (its CMake and C++ blocks, on a
+# copy of PICTURE) and the host of HOST_SOURCE, once with find_package(Dravik), once with
+# pkg-config.
 cmake_minimum_required(VERSION 3.25)
 
 set(prefix ${WORK_DIR}/prefix)
@@ -15,6 +16,22 @@ function(run)
     string(REPLACE ";" " " command "${ARGN}")
     message(FATAL_ERROR "failed (${result}): ${command}\n${output}")
   endif()
+endfunction()
+
+# The text of the README's first fenced block of the given language.
+function(readme_block language out)
+  file(READ ${README} readme)
+  set(fence "```${language}\n")
+  string(FIND "${readme}" "${fence}" start)
+  if(start EQUAL -1)
+    message(FATAL_ERROR "the README has no ${language} block")
+  endif()
+  string(LENGTH "${fence}" skip)
+  math(EXPR start "${start} + ${skip}")
+  string(SUBSTRING "${readme}" ${start} -1 rest)
+  string(FIND "${rest}" "```" end)
+  string(SUBSTRING "${rest}" 0 ${end} block)
+  set(${out} "${block}" PARENT_SCOPE)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
@@ -42,6 +59,20 @@ run(${CXX_COMPILER} -std=c++20 ${flagList} ${ENGINE_ONLY_SOURCE}/EngineOnly.cpp 
     -L${prefix}/lib -lDravik -Wl,--enable-new-dtags -Wl,-rpath,${prefix}/lib
     -o ${WORK_DIR}/engine_only)
 run(${noLibraryPath} ${WORK_DIR}/engine_only)
+
+# The README's first program, built as the README says, on a picture of the samples; it ends
+# when the platform closes its window after a few presents.
+readme_block(cmake firstCmake)
+readme_block(cpp firstProgram)
+file(WRITE ${WORK_DIR}/first-program/CMakeLists.txt "${firstCmake}")
+file(WRITE ${WORK_DIR}/first-program/FirstProgram.cpp "${firstProgram}")
+run(${CMAKE_COMMAND} -S ${WORK_DIR}/first-program -B ${WORK_DIR}/first-program/build
+    -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${prefix}
+    "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_EXE_LINKER_FLAGS=${flags}")
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/first-program/build)
+file(COPY_FILE ${PICTURE} ${WORK_DIR}/picture.bmp)
+run(${noLibraryPath} DRAVIK_QUIT_AFTER_FRAMES=3 ${WORK_DIR}/first-program/build/first_program)
 
 set(ENV{LD_LIBRARY_PATH} "${prefix}/lib:$ENV{LD_LIBRARY_PATH}")
 
