@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,10 +96,29 @@ inline size_t CountEntries(const char* folder) {
     return count;
 }
 
+// The process's threads that are not on their way out. A thread that has just been joined can
+// stay listed under /proc for a moment while the kernel finishes its exit; by then it carries
+// the exiting flag (PF_EXITING, the ninth field of its stat line), so it is not counted.
+inline size_t CountLiveThreads() {
+    constexpr unsigned long kExiting = 0x4;
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;  // gone while listed
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        std::string skipped;
+        unsigned long flags = 0;
+        for (int i = 0; i < 6; ++i) fields >> skipped;  // state, ppid, pgrp, session, tty, tpgid
+        if (fields >> flags && !(flags & kExiting)) ++count;
+    }
+    return count;
+}
+
 // What a sound set-up holds while it lives: the mixer's thread, the sound files, the sample
 // blocks and the COM initialisation.
 struct Resources {
-    size_t threads = CountEntries("/proc/self/task");
+    size_t threads = CountLiveThreads();
     size_t files = CountEntries("/proc/self/fd");
     size_t blocks = dvtest::LiveGlobalBlocks();
     int com = dvtest::ComInitCount();
