@@ -129,9 +129,11 @@ struct MenuObject {
 // The menu object of a live HMENU; null for any other value.
 MenuObject* FindMenuObject(HMENU menu);
 
-// Chooses a command of a window's menu as the user would: the menu-loop messages are sent, the part
-// of the client area that the opened pop-up covered is invalidated and WM_COMMAND is posted. False
-// when the window has no such enabled command.
+// Chooses a command of a window's menu as the user would: the menu-loop messages are sent (the
+// program may update the pop-up as it opens: the choice is made in the menu as shown then), the
+// part of the client area that the opened pop-up covered is invalidated and WM_COMMAND is posted.
+// False when the window has no such command or it is disabled (the menu then closes without a
+// command and without a repaint).
 bool ChooseMenuCommand(HWND window, UINT id);
 
 // Dialogs -------------------------------------------------------------------------------------

@@ -8,15 +8,17 @@
 //         .menus = {{109, {{"&File", {{"E&xit", 105}}}}}},
 //     });
 //
-// LoadStringA, LoadIconA, LoadCursorA, LoadMenuA and DialogBoxParamA then find them by
-// instance and numeric id (MAKEINTRESOURCE) or by name.
+// LoadStringA, LoadIconA, LoadCursorA, LoadMenuA, LoadAcceleratorsA, LoadBitmapA and
+// DialogBoxParamA then find them by instance and numeric id (MAKEINTRESOURCE) or by name.
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "windows.h"
+#include "winver.h"
 
 // A string-table entry.
 struct DvStringResource {
@@ -69,6 +71,43 @@ struct DvDialogControl {
     UINT imageId;  // 0 unless the control shows an icon
 };
 
+// An accelerator table: its entries as ACCEL holds them ({FVIRTKEY | FCONTROL, 'N', command}).
+struct DvAcceleratorResource {
+    UINT id;
+    std::vector<ACCEL> entries;
+};
+
+// A bitmap drawn as text like an icon's picture, every pixel a hexadecimal digit of the
+// 16-colour palette above (any other character is black). LoadBitmapA makes a DIB section of it.
+struct DvBitmapResource {
+    UINT id;
+    int width;
+    int height;
+    std::vector<std::string> rows;
+};
+
+// A toolbar: the size of its button images and the commands of its buttons in order, 0 for a
+// separator. Its images are the bitmap of the same id, side by side, one for each button.
+struct DvToolBarResource {
+    UINT id;
+    int imageWidth;
+    int imageHeight;
+    std::vector<UINT> items;
+};
+
+// A version record (VS_VERSION_INFO): the fixed file information and one block of strings for
+// one language and code page.
+struct DvVersionResource {
+    UINT id;
+    std::array<WORD, 4> fileVersion;
+    std::array<WORD, 4> productVersion;
+    DWORD fileOS;
+    DWORD fileType;
+    WORD language;
+    WORD codePage;
+    std::vector<std::pair<std::string, std::string>> strings;
+};
+
 struct DvDialogResource {
     UINT id;
     std::string caption;
@@ -84,6 +123,10 @@ struct DvResourceSet {
     std::vector<DvMenuResource> menus = {};
     std::vector<DvIconResource> icons = {};
     std::vector<DvDialogResource> dialogs = {};
+    std::vector<DvAcceleratorResource> accelerators = {};
+    std::vector<DvBitmapResource> bitmaps = {};
+    std::vector<DvToolBarResource> toolbars = {};
+    std::vector<DvVersionResource> versions = {};
 };
 
 // Adds the set to the resources of a module instance (entries with an id already registered
@@ -94,3 +137,5 @@ DRAVIK_PLATFORM_API bool DvRegisterResources(HINSTANCE instance, const DvResourc
 // the life of the process.
 DRAVIK_PLATFORM_API const DvDialogResource* DvFindDialogResource(HINSTANCE instance, LPCSTR name);
 DRAVIK_PLATFORM_API const DvIconResource* DvFindIconResource(HINSTANCE instance, LPCSTR name);
+DRAVIK_PLATFORM_API const DvToolBarResource* DvFindToolBarResource(HINSTANCE instance, LPCSTR name);
+DRAVIK_PLATFORM_API const DvVersionResource* DvFindVersionResource(HINSTANCE instance, LPCSTR name);

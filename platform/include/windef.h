@@ -57,6 +57,11 @@ using LPDWORD = DWORD*;
 using LPLONG = LONG*;
 using LPBOOL = BOOL*;
 using LPWORD = WORD*;
+// Text is narrow (UTF-8) throughout: TCHAR is char.
+using TCHAR = char;
+using LPTSTR = char*;
+using LPCTSTR = const char*;
+#define TEXT(text) text
 
 #ifndef TRUE
 #define TRUE 1

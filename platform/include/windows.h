@@ -6,6 +6,8 @@
 #include "winuser.h"
 #include "wingdi.h"
 #include "mmsystem.h"
+#include "winver.h"
+#include "commdlg.h"
 
 #define WIN32_LEAN_AND_MEAN_IGNORED 1
 

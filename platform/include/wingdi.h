@@ -83,6 +83,13 @@ DRAVIK_PLATFORM_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int he
 DRAVIK_PLATFORM_API COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 
 DRAVIK_PLATFORM_API BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
+// The DC's text state that TextOutA draws with; each returns the previous value
+// (CLR_INVALID, or 0 for the mode, for a DC that is not one).
+DRAVIK_PLATFORM_API COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
+DRAVIK_PLATFORM_API COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
+DRAVIK_PLATFORM_API int WINAPI SetBkMode(HDC dc, int mode);
+// The cell box of a text in the system font.
+DRAVIK_PLATFORM_API BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size);
 #define TextOut TextOutA
 
 }  // extern "C"

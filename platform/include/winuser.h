@@ -178,6 +178,8 @@ extern "C" {
     (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_EX_TOPMOST 0x00000008u
+#define WS_EX_WINDOWEDGE 0x00000100u
+#define WS_EX_CLIENTEDGE 0x00000200u
 #define WS_EX_APPWINDOW 0x00040000u
 #define CW_USEDEFAULT (static_cast<int>(0x80000000u))
 
@@ -282,6 +284,7 @@ extern "C" {
 #define MF_STRING 0x00000000u
 #define MF_BYCOMMAND 0x00000000u
 #define MF_ENABLED 0x00000000u
+#define MF_UNCHECKED 0x00000000u
 #define MF_GRAYED 0x00000001u
 #define MF_DISABLED 0x00000002u
 #define MF_CHECKED 0x00000008u
@@ -300,6 +303,20 @@ extern "C" {
 #define BN_CLICKED 0
 #define MSGF_DIALOGBOX 0
 #define MSGF_MENU 2
+
+// Accelerator entries: key flags and the command a key gives.
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+
+struct ACCEL {
+    BYTE fVirt;  // FVIRTKEY: key is a virtual-key code, else a character; FSHIFT, FCONTROL, FALT
+    WORD key;
+    WORD cmd;
+};
+using LPACCEL = ACCEL*;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -348,6 +365,8 @@ struct CREATESTRUCTA {
     DWORD dwExStyle;
 };
 using LPCREATESTRUCTA = CREATESTRUCTA*;
+using CREATESTRUCT = CREATESTRUCTA;
+using LPCREATESTRUCT = LPCREATESTRUCTA;
 
 struct MSG {
     HWND hwnd;
@@ -475,10 +494,27 @@ DRAVIK_PLATFORM_API int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR bu
 DRAVIK_PLATFORM_API HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 DRAVIK_PLATFORM_API HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 DRAVIK_PLATFORM_API HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR name);
+DRAVIK_PLATFORM_API HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
+DRAVIK_PLATFORM_API int WINAPI TranslateAcceleratorA(HWND wnd, HACCEL accel, LPMSG msg);
+DRAVIK_PLATFORM_API HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name);
 DRAVIK_PLATFORM_API HMENU WINAPI GetMenu(HWND wnd);
 DRAVIK_PLATFORM_API BOOL WINAPI SetMenu(HWND wnd, HMENU menu);
 DRAVIK_PLATFORM_API BOOL WINAPI DestroyMenu(HMENU menu);
 DRAVIK_PLATFORM_API BOOL WINAPI DrawMenuBar(HWND wnd);
+// Menu items, by position (MF_BYPOSITION) or by command (MF_BYCOMMAND, searching pop-ups too).
+DRAVIK_PLATFORM_API HMENU WINAPI GetSubMenu(HMENU menu, int position);
+DRAVIK_PLATFORM_API int WINAPI GetMenuItemCount(HMENU menu);
+DRAVIK_PLATFORM_API UINT WINAPI GetMenuItemID(HMENU menu, int position);
+DRAVIK_PLATFORM_API UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
+DRAVIK_PLATFORM_API int WINAPI GetMenuStringA(HMENU menu, UINT item, LPSTR text, int max,
+                                              UINT flags);
+DRAVIK_PLATFORM_API BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable);
+DRAVIK_PLATFORM_API DWORD WINAPI CheckMenuItem(HMENU menu, UINT item, UINT check);
+DRAVIK_PLATFORM_API BOOL WINAPI InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id,
+                                            LPCSTR text);
+DRAVIK_PLATFORM_API BOOL WINAPI ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id,
+                                            LPCSTR text);
+DRAVIK_PLATFORM_API BOOL WINAPI DeleteMenu(HMENU menu, UINT position, UINT flags);
 DRAVIK_PLATFORM_API INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName,
                                                    HWND owner, DLGPROC proc, LPARAM param);
 #define DialogBoxA(inst, tmpl, owner, proc) DialogBoxParamA(inst, tmpl, owner, proc, 0)
@@ -490,6 +526,12 @@ DRAVIK_PLATFORM_API BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text
 #define LoadIcon LoadIconA
 #define LoadCursor LoadCursorA
 #define LoadMenu LoadMenuA
+#define LoadBitmap LoadBitmapA
+#define GetMenuString GetMenuStringA
+#define InsertMenu InsertMenuA
+#define ModifyMenu ModifyMenuA
+#define LoadAccelerators LoadAcceleratorsA
+#define TranslateAccelerator TranslateAcceleratorA
 #define RegisterClassEx RegisterClassExA
 #define WNDCLASSEX WNDCLASSEXA
 

@@ -66,6 +66,7 @@ void ResetPlatform() {
     ClearMessageBoxLog();
     SetMessageBoxAnswer(0);
     dvplatform::ClearMessageBoxOpenCallbacks();
+    ClearFileChoices();
     g_presents = 0;
     g_clockStepPerPresent = 0;
     ResetSoundTesting();

@@ -56,6 +56,8 @@ void ClearMessageBoxLog();
 // The answer of the following message boxes, given as soon as each box may end, on any back
 // end (0: each box answers itself; headless, with its default button).
 void SetMessageBoxAnswer(int answer);
+// Drops the answers of file boxes that DvTestQueueFileChoice queued.
+void ClearFileChoices();
 // Runs whileOpen once, when the next message box has opened (its owner disabled); that box
 // then stays open until the thread's queue has run empty (what is posted, painted, due or
 // scripted meanwhile is dispatched) and gives the answer it would have given. Several calls

@@ -41,3 +41,7 @@ DRAVIK_PLATFORM_API HWND DvTestActiveDialog();
 // Runs the callback once, when the next modal dialog has opened (after WM_INITDIALOG);
 // several callbacks serve the next dialogs in order.
 DRAVIK_PLATFORM_API void DvTestOnDialogOpen(std::function<void(HWND dialog)> callback);
+// The answer of the next File Open or File Save As box (GetOpenFileNameA, GetSaveFileNameA): a
+// path, or null to cancel; several answers serve the next boxes in order. Once a test has given
+// one, a box with no answer left is cancelled.
+DRAVIK_PLATFORM_API void DvTestQueueFileChoice(const char* path);

@@ -86,6 +86,15 @@ MenuObject* FindMenuObject(HMENU menu) {
     return LiveMenus().count(object) ? object : nullptr;
 }
 
+bool IsMenuInUse(const MenuObject* menu) {
+    for (const MenuObject* other : LiveMenus())
+        for (const MenuObject::Item& item : other->items)
+            if (item.popup == menu) return true;
+    for (const auto& [window, bar] : WindowMenus())
+        if (bar == Handle(const_cast<MenuObject*>(menu))) return true;
+    return false;
+}
+
 void AttachMenu(HWND window, HMENU menu) {
     if (!window || !FindMenuObject(menu)) return;
     WindowMenus()[window] = menu;
@@ -120,47 +129,69 @@ const MenuObject::Item* FindMenuCommand(const MenuObject& menu, UINT id) {
     return nullptr;
 }
 
-bool ChooseMenuCommand(HWND window, UINT id) {
-    // A disabled window (the owner of an open modal dialog) takes no menu choice.
-    const dvplatform::WindowRecord* record = dvplatform::FindWindowRecord(window);
-    if (!record || !record->enabled) return false;
-    const HMENU bar = GetMenu(window);
+bool LocateMenuCommand(HMENU bar, UINT id, MenuCommandPlace* place) {
     MenuObject* menu = FindMenuObject(bar);
     if (!menu) return false;
-    // The bar item whose pop-up holds the command, and where that pop-up opens.
     int left = 0;
     for (size_t index = 0; index < menu->items.size(); ++index) {
         const MenuObject::Item& barItem = menu->items[index];
         const MenuObject::Item* item = barItem.popup ? FindMenuCommand(*barItem.popup, id)
                                                      : (barItem.id == id ? &barItem : nullptr);
-        if (!item) {
-            left += TextWidth(barItem.text) + 16;
-            continue;
+        if (item) {
+            *place = MenuCommandPlace{index, barItem.popup, item,
+                                      barItem.flags & (MF_GRAYED | MF_DISABLED), left};
+            return true;
         }
-        if (item->flags & (MF_GRAYED | MF_DISABLED) || barItem.flags & (MF_GRAYED | MF_DISABLED))
-            return false;
-        SendMessageA(window, WM_ENTERMENULOOP, FALSE, 0);
-        SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
-        RECT covered{left, 0, left, 0};
-        if (barItem.popup) {
-            SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Handle(barItem.popup)),
-                         MAKELPARAM(index, FALSE));
-            int width = 0;
-            for (const MenuObject::Item& entry : barItem.popup->items)
-                width = std::max(width, TextWidth(entry.text));
-            covered.right = left + width + 32;
-            covered.bottom =
-                static_cast<LONG>(barItem.popup->items.size()) * dvplatform::MenuBarHeight() + 4;
-        }
-        SendMessageA(window, WM_MENUSELECT, MAKEWPARAM(id, item->flags),
-                     reinterpret_cast<LPARAM>(barItem.popup ? Handle(barItem.popup) : bar));
-        SendMessageA(window, WM_EXITMENULOOP, FALSE, 0);
-        // The closed pop-up leaves its area to repaint, so a WM_PAINT is pending.
-        InvalidateCoveredArea(window, covered);
-        PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        return true;
+        left += TextWidth(barItem.text) + 16;
     }
     return false;
+}
+
+bool IsMenuCommandUsable(const MenuCommandPlace& place) {
+    return !(place.item->flags & (MF_GRAYED | MF_DISABLED)) && !place.barFlags;
+}
+
+void SendMenuInit(HWND window, HMENU bar, const MenuCommandPlace& place) {
+    SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    if (place.popup && IsWindow(window))
+        SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Handle(place.popup)),
+                     MAKELPARAM(place.barIndex, FALSE));
+}
+
+bool ChooseMenuCommand(HWND window, UINT id) {
+    // A disabled window (the owner of an open modal dialog) takes no menu choice.
+    const WindowRecord* record = FindWindowRecord(window);
+    if (!record || !record->enabled) return false;
+    const HMENU bar = GetMenu(window);
+    // A disabled bar item does not open; a command's own state counts as the pop-up shows it.
+    MenuCommandPlace place{};
+    if (!LocateMenuCommand(bar, id, &place) || place.barFlags) return false;
+    SendMessageA(window, WM_ENTERMENULOOP, FALSE, 0);
+    SendMenuInit(window, bar, place);
+    // The program may have changed the pop-up while it opened (enabled, grayed, replaced
+    // items); the choice is made in the menu as it is shown now.
+    MenuCommandPlace shown{};
+    if (!IsWindow(window) || !LocateMenuCommand(GetMenu(window), id, &shown) ||
+        !IsMenuCommandUsable(shown)) {
+        if (IsWindow(window)) SendMessageA(window, WM_EXITMENULOOP, FALSE, 0);
+        return false;
+    }
+    // Where the pop-up opened, for the repaint it leaves.
+    RECT covered{shown.left, 0, shown.left, 0};
+    if (shown.popup) {
+        int width = 0;
+        for (const MenuObject::Item& entry : shown.popup->items)
+            width = std::max(width, TextWidth(entry.text));
+        covered.right = shown.left + width + 32;
+        covered.bottom = static_cast<LONG>(shown.popup->items.size()) * MenuBarHeight() + 4;
+    }
+    SendMessageA(window, WM_MENUSELECT, MAKEWPARAM(id, shown.item->flags),
+                 reinterpret_cast<LPARAM>(shown.popup ? Handle(shown.popup) : bar));
+    SendMessageA(window, WM_EXITMENULOOP, FALSE, 0);
+    // The closed pop-up leaves its area to repaint, so a WM_PAINT is pending.
+    InvalidateCoveredArea(window, covered);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    return true;
 }
 
 }  // namespace dvplatform

@@ -1,5 +1,5 @@
-// The resources that programs register (strings, menus, icons, dialog templates) and the
-// user32 calls that load them.
+// The resources that programs register (strings, menus, icons, dialog templates, accelerator
+// tables, bitmaps, toolbars, version records) and the user32 calls that load them.
 #include "win32/user/Resources.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace dvplatform {
@@ -19,6 +20,10 @@ struct ModuleResources {
     std::map<UINT, std::unique_ptr<const DvMenuResource>> menus;
     std::map<UINT, std::unique_ptr<const DvIconResource>> icons;
     std::map<UINT, std::unique_ptr<const DvDialogResource>> dialogs;
+    std::map<UINT, std::unique_ptr<const DvAcceleratorResource>> accelerators;
+    std::map<UINT, std::unique_ptr<const DvBitmapResource>> bitmaps;
+    std::map<UINT, std::unique_ptr<const DvToolBarResource>> toolbars;
+    std::map<UINT, std::unique_ptr<const DvVersionResource>> versions;
     std::map<UINT, std::unique_ptr<IconObject>> iconObjects;
     std::vector<std::unique_ptr<const void, void (*)(const void*)>> replaced;
 };
@@ -53,14 +58,21 @@ const T* FindEntry(HINSTANCE instance, LPCSTR name,
 }
 
 template <typename T>
-void Store(ModuleResources& module, std::map<UINT, std::unique_ptr<const T>>& table, UINT id,
-           const T& value) {
+const T* Store(ModuleResources& module, std::map<UINT, std::unique_ptr<const T>>& table, UINT id,
+               const T& value) {
     auto& slot = table[id];
     if (slot) {
         const T* old = slot.release();
         module.replaced.emplace_back(old, [](const void* p) { delete static_cast<const T*>(p); });
     }
     slot = std::make_unique<const T>(value);
+    return slot.get();
+}
+
+// Every accelerator table ever registered (replaced ones too, as handles to them stay valid).
+std::set<const void*>& AcceleratorTables() {
+    static std::set<const void*> tables;
+    return tables;
 }
 
 // The 16 colours of an icon drawn as text (DvIconImage), as 0xAARRGGBB.
@@ -69,17 +81,28 @@ constexpr uint32_t kIconPalette[16] = {
     0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
 };
 
+}  // namespace
+
+int PaletteIndexOf(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+uint32_t PaletteColour(int index) {
+    return index >= 0 && index < 16 ? kIconPalette[index] : 0;
+}
+
+namespace {
+
 IconPicture DecodeIconImage(const DvIconImage& image) {
     IconPicture picture{std::max(image.width, 0), std::max(image.height, 0), {}};
     picture.argb.assign(static_cast<size_t>(picture.width) * picture.height, 0);
     for (int y = 0; y < picture.height && y < static_cast<int>(image.rows.size()); ++y) {
         const std::string& row = image.rows[y];
         for (int x = 0; x < picture.width && x < static_cast<int>(row.size()); ++x) {
-            const char c = row[x];
-            int index = -1;
-            if (c >= '0' && c <= '9') index = c - '0';
-            if (c >= 'a' && c <= 'f') index = c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') index = c - 'A' + 10;
+            const int index = PaletteIndexOf(row[x]);
             if (index >= 0)
                 picture.argb[static_cast<size_t>(y) * picture.width + x] = kIconPalette[index];
         }
@@ -164,6 +187,18 @@ const DvMenuResource* FindMenuResource(HINSTANCE instance, LPCSTR name) {
     return FindEntry(instance, name, &ModuleResources::menus);
 }
 
+const DvAcceleratorResource* FindAcceleratorResource(HINSTANCE instance, LPCSTR name) {
+    return FindEntry(instance, name, &ModuleResources::accelerators);
+}
+
+bool IsAcceleratorTable(const void* table) {
+    return table && AcceleratorTables().count(table) != 0;
+}
+
+const DvBitmapResource* FindBitmapResource(HINSTANCE instance, LPCSTR name) {
+    return FindEntry(instance, name, &ModuleResources::bitmaps);
+}
+
 }  // namespace dvplatform
 
 using namespace dvplatform;
@@ -185,6 +220,14 @@ bool DvRegisterResources(HINSTANCE instance, const DvResourceSet& set) {
     }
     for (const DvDialogResource& entry : set.dialogs)
         Store(module, module.dialogs, entry.id, entry);
+    for (const DvAcceleratorResource& entry : set.accelerators)
+        AcceleratorTables().insert(Store(module, module.accelerators, entry.id, entry));
+    for (const DvBitmapResource& entry : set.bitmaps)
+        Store(module, module.bitmaps, entry.id, entry);
+    for (const DvToolBarResource& entry : set.toolbars)
+        Store(module, module.toolbars, entry.id, entry);
+    for (const DvVersionResource& entry : set.versions)
+        Store(module, module.versions, entry.id, entry);
     return true;
 }
 
@@ -194,6 +237,14 @@ const DvDialogResource* DvFindDialogResource(HINSTANCE instance, LPCSTR name) {
 
 const DvIconResource* DvFindIconResource(HINSTANCE instance, LPCSTR name) {
     return FindEntry(instance, name, &ModuleResources::icons);
+}
+
+const DvToolBarResource* DvFindToolBarResource(HINSTANCE instance, LPCSTR name) {
+    return FindEntry(instance, name, &ModuleResources::toolbars);
+}
+
+const DvVersionResource* DvFindVersionResource(HINSTANCE instance, LPCSTR name) {
+    return FindEntry(instance, name, &ModuleResources::versions);
 }
 
 extern "C" {

@@ -84,7 +84,13 @@ struct ClientPixels {
 // False when the window is unknown or its client area is empty.
 bool GetClientPixels(HWND window, ClientPixels* pixels);
 // Tells cairo and the back end that the store changed (area in client coordinates; null: all).
+// A child's drawn pixels are then copied into its parent's store (ChildPixels.cpp).
 void MarkStoreDrawn(HWND window, const RECT* area);
+// Copies a visible child's pixels (area in its client coordinates; null: all) into its
+// parent's store at its place, and on up through its visible ancestors.
+void ComposeIntoParent(HWND child, const RECT* area);
+// Puts a window's visible children back over an area of its store that was drawn.
+void RecomposeChildren(HWND parent, const RECT& area);
 
 // Calls the window's procedure; 0 when the window is gone.
 LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -310,7 +310,9 @@ void MarkStoreDrawn(HWND window, const RECT* area) {
     if (area != nullptr && !IntersectRect(&drawn, area, &all)) return;
     cairo_surface_mark_dirty_rectangle(record->store, drawn.left, drawn.top, Width(drawn),
                                        Height(drawn));
+    RecomposeChildren(window, drawn);
     CurrentBackend().ShowPixels(*record, drawn);
+    ComposeIntoParent(window, &drawn);
 }
 
 LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -527,6 +529,8 @@ BOOL WINAPI ShowWindow(HWND wnd, int command) {
             record->style &= ~WS_VISIBLE;
         }
         dvplatform::CurrentBackend().WindowChanged(*record);
+        // A child shown takes its place on its parent with what it holds.
+        if (show) dvplatform::ComposeIntoParent(wnd, nullptr);
     }
     const bool activates = show && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINIMIZED &&
                            command != SW_MINIMIZE;
@@ -625,6 +629,7 @@ BOOL WINAPI SetWindowPos(HWND wnd, HWND, int x, int y, int cx, int cy, UINT flag
         const POINT position = dvplatform::MovePositionOf(*FindWindowRecord(wnd));
         SendMessageA(wnd, WM_MOVE, 0, MAKELPARAM(position.x, position.y));
     }
+    if (moved || resized) dvplatform::ComposeIntoParent(wnd, nullptr);
     if ((flags & SWP_SHOWWINDOW) && FindWindowRecord(wnd) != nullptr) {
         ShowWindow(wnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
     }
