@@ -61,7 +61,7 @@ int WINAPI TranslateAcceleratorA(HWND wnd, HACCEL accel, LPMSG msg) {
     }
     const ACCEL* entry = MatchEntry(*reinterpret_cast<const DvAcceleratorResource*>(accel), *msg);
     // A disabled window (the owner of an open modal dialog) takes no commands.
-    if (!entry || !record->enabled) return 0;
+    if (!entry || dvplatform::IsInputDisabled(wnd)) return 0;
     // A command of the window's menu is sent as if the user opened the menu: its pop-up is
     // initialised first, and a command that is disabled then sends nothing.
     const HMENU bar = GetMenu(wnd);

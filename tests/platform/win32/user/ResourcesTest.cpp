@@ -1,4 +1,5 @@
-// Resources registered as C++ data: strings, icons, cursors, menus and dialog templates.
+// Resources registered as C++ data: strings, icons, cursors, menus, dialog templates, bitmaps,
+// toolbars and version records.
 #include <cstring>
 #include <string>
 
@@ -33,6 +34,16 @@ const bool registered = DvRegisterResources(
                                    "System",
                                    8,
                                    {{"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON, 4, 4, 20, 8, 0}}}},
+                      .bitmaps = {{40, 3, 2, {"09f", "c"}}, {41, 0, 5, {}}},
+                      .toolbars = {{40, 16, 15, {100, 0, 101}}},
+                      .versions = {{VS_VERSION_INFO,
+                                    {1, 2, 3, 4},
+                                    {1, 0, 0, 1},
+                                    VOS__WINDOWS32,
+                                    VFT_APP,
+                                    0x0412,
+                                    1200,
+                                    {{"ProductName", "Dravik"}}}},
                   });
 
 TEST(Resources, LoadStringCopiesTruncatesAndTerminates) {
@@ -126,6 +137,43 @@ TEST(Resources, DialogTemplatesAndLaterRegistrationsWin) {
     char buffer[8];
     EXPECT_EQ(LoadStringA(instance, 7, buffer, 8), 3);
     EXPECT_STREQ(buffer, "new");
+}
+
+// A bitmap becomes a DIB section of its pixels (a character that names no colour is black);
+// a bitmap without pixels is refused.
+TEST(Resources, LoadBitmapMakesItsPixels) {
+    HBITMAP bitmap = LoadBitmapA(TestModule(), MAKEINTRESOURCEA(40));
+    ASSERT_NE(bitmap, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    struct Pixel {
+        int x, y;
+        COLORREF colour;
+    };
+    for (const Pixel& p :
+         {Pixel{0, 0, RGB(0, 0, 0)}, Pixel{1, 0, RGB(255, 0, 0)}, Pixel{2, 0, RGB(255, 255, 255)},
+          Pixel{0, 1, RGB(0, 0, 255)}, Pixel{1, 1, RGB(0, 0, 0)}})
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), p.colour) << p.x << "," << p.y;
+    EXPECT_EQ(GetPixel(dc, 3, 0), CLR_INVALID) << "3 x 2 pixels";
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(bitmap));
+
+    EXPECT_EQ(LoadBitmapA(TestModule(), MAKEINTRESOURCEA(41)), nullptr);
+    EXPECT_EQ(LoadBitmapA(TestModule(), MAKEINTRESOURCEA(42)), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_RESOURCE_NAME_NOT_FOUND});
+}
+
+TEST(Resources, ToolbarsAndVersionRecordsAreFoundById) {
+    const DvToolBarResource* toolbar = DvFindToolBarResource(TestModule(), MAKEINTRESOURCEA(40));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->items, (std::vector<UINT>{100, 0, 101}));
+    EXPECT_EQ(DvFindToolBarResource(TestModule(), MAKEINTRESOURCEA(41)), nullptr);
+    const DvVersionResource* version =
+        DvFindVersionResource(TestModule(), MAKEINTRESOURCEA(VS_VERSION_INFO));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->fileVersion[3], 4);
+    EXPECT_EQ(version->strings.at(0).second, "Dravik");
 }
 
 }  // namespace
