@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "Dravik_API.h"
-#include "HostRecord.h"
 #include "PlatformTesting.h"
+#include "ReferenceEngine.h"
 #include "ScriptedInput.h"
 #include "resource.h"
 
@@ -21,63 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using fixtures::ReferenceEngine;
+using fixtures::SameTopRows;
 using Pixels = dvtest::ClientImage;
 
 Pixels ClientPixels(HWND window) {
     return dvtest::ReadClientPixels(window);
 }
-
-// Rows 0 .. height - 1 of two client areas, which both start at the picture's top row.
-bool SameTopRows(const Pixels& a, const Pixels& b, int height) {
-    if (a.width != b.width || a.height < height || b.height < height) return false;
-    const size_t count = size_t(a.width) * height;
-    return std::equal(a.pixels.begin(), a.pixels.begin() + count, b.pixels.begin());
-}
-
-// The frames the host should show, drawn by an engine of our own on a window of our own from
-// the same picture files.
-class ReferenceEngine {
-  public:
-    ReferenceEngine() {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = DvProgramInstance();
-        windowClass.lpszClassName = "HostTestReference";
-        RegisterClassExA(&windowClass);
-        m_window = CreateWindowExA(0, "HostTestReference", "reference", WS_OVERLAPPEDWINDOW, 0, 0,
-                                   640, 480, nullptr, nullptr, DvProgramInstance(), nullptr);
-        _ENGINE record = fixtures::HostRecord();
-        record.hWnd = m_window;
-        m_engine.DV_CreateEngine(&record, nullptr);
-        Add(m_engine.DV_LoadBmp("image\\a.bmp", false, true, 16, nullptr));
-        Add(m_engine.DV_LoadBmp("image\\벨마로.bmp", false, true, 16, nullptr));
-        Add(m_engine.DV_LoadJpg("image\\et.jpg", false, true, 16, nullptr));
-    }
-    ~ReferenceEngine() { DestroyWindow(m_window); }
-
-    Pixels Frame(unsigned char level) {
-        m_engine.DV_ClearSurface(0);
-        m_engine.DV_Blt(POINT{0, 0}, 0, 0);
-        int faded[2] = {0, 1};
-        m_engine.DV_EffectBlt(POINT{0, 0}, faded, level, 1);
-        int blended[2] = {0, 2};
-        m_engine.DV_EffectBlt(POINT{300, 0}, blended, level, 0);
-        m_engine.DV_Flip(0, 0, 0);
-        return ClientPixels(m_window);
-    }
-    int SpriteCount() { return m_engine.DV_GetSpriteCount(); }
-
-  private:
-    void Add(LONG result) {
-        if (result != 1) return;
-        _IMAGEDATA* image = m_engine.DV_GetLoadedImageData();
-        m_engine.DV_AddSprite(image->width, image->height, image->pixels, nullptr, true);
-    }
-
-    HWND m_window = nullptr;
-    CDravik m_engine;
-};
 
 // Turns the host's loop may run past the end of its script before the test ends it.
 constexpr int kTurnsPastTheScript = 500;
