@@ -17,14 +17,10 @@ TEST_F(FrameworkTest, CommandsGoFromTheViewToTheDocumentFrameAndApplication) {
         std::vector<std::string> ran;
     };
     const Case cases[] = {
-        {kViewOnly, {"view:0"}},
-        {kDocOnly, {"doc:1"}},
-        {kFrameOnly, {"frame:2"}},
-        {kAppOnly, {"app:3"}},
-        {kEverywhere, {"view:4"}},
-        {kNowhere, {}},
-        {kUpdateDisables, {}},
-        {kDocPasses, {"doc:7", "frame:7"}},
+        {kViewOnly, {"view:0"}},   {kDocOnly, {"doc:1"}},
+        {kFrameOnly, {"frame:2"}}, {kAppOnly, {"app:3"}},
+        {kEverywhere, {"view:4"}}, {kNowhere, {}},
+        {kUpdateDisables, {}},     {kDocPasses, {"doc:7", "frame:7"}},
     };
     for (const Case& c : cases) {
         // As a menu item (code 0) and an accelerator (code 1) give it.

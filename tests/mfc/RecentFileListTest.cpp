@@ -18,9 +18,10 @@ constexpr UINT kFileMenu = 210;
 
 const bool registered = DvRegisterResources(
     DvProgramInstance(),
-    DvResourceSet{.menus = {{kFileMenu,
-                             {{"&File",
-                               {{"&Open", 1}, {"Recent", ID_FILE_MRU_FILE1, MF_GRAYED}, {"E&xit", 2}}}}}}});
+    DvResourceSet{
+        .menus = {{kFileMenu,
+                   {{"&File",
+                     {{"&Open", 1}, {"Recent", ID_FILE_MRU_FILE1, MF_GRAYED}, {"E&xit", 2}}}}}}});
 
 std::vector<std::string> Names(CRecentFileList& list) {
     std::vector<std::string> names;
@@ -101,8 +102,8 @@ TEST_F(FrameworkTest, RecentFilesAreReadFromTheSettings) {
     fixtures::ScratchFolder folder;
     setenv("XDG_CONFIG_HOME", folder.Root().c_str(), 1);
     theTestApp.SetRegistryKey("Test Key");
-    const std::string expected = folder.Root().string() + "/Test Key/" +
-                                 std::string(theTestApp.m_pszAppName) + ".ini";
+    const std::string expected =
+        folder.Root().string() + "/Test Key/" + std::string(theTestApp.m_pszAppName) + ".ini";
     EXPECT_EQ(theTestApp.GetProfilePath(), expected.c_str());
     // Empty and repeated entries are left out; entries past the list's size are not read.
     std::filesystem::create_directory(folder.Root() / "Test Key");

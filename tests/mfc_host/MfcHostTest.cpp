@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dravik_resources.h>
+
 #include "Dravik_MFC.h"
 #include "Dravik_MFCView.h"
 #include "MainFrm.h"
@@ -21,6 +23,7 @@
 #include "ReferenceEngine.h"
 #include "ScratchFolder.h"
 #include "ScriptedInput.h"
+#include "resource.h"
 
 namespace {
 
@@ -31,9 +34,9 @@ using Pixels = dvtest::ClientImage;
 // What the test sees of the view while the host runs.
 struct ViewWatch {
     CDravik_MFCView* view = nullptr;
-    std::vector<Pixels> frames;   // the view's pixels after each frame it drew
-    std::vector<int> levels;      // the level after each frame
-    std::vector<int> ticksBefore; // timer ticks between the frame before and this one
+    std::vector<Pixels> frames;    // the view's pixels after each frame it drew
+    std::vector<int> levels;       // the level after each frame
+    std::vector<int> ticksBefore;  // timer ticks between the frame before and this one
     int ticks = 0;
     int initialUpdates = 0;
     size_t closeAfter = 0;  // the frames after which the frame window is closed (0: never)
@@ -235,8 +238,8 @@ TEST_F(MfcHostTest, CtrlNTwiceLeavesOneEngineWithItsPicturesLoadedAgain) {
     ViewWatch watch;
     watch.after = [&](UINT message, bool drewFrame) {
         if (message == WM_INITIALUPDATE)
-            updates.push_back({dvtest::LiveGlobalBlocks(), watch.view->m_engine->DV_GetSpriteCount(),
-                               levelBefore});
+            updates.push_back({dvtest::LiveGlobalBlocks(),
+                               watch.view->m_engine->DV_GetSpriteCount(), levelBefore});
         if (drewFrame && !updates.empty() && updates.back().levelAfterFirstFrame < 0)
             updates.back().levelAfterFirstFrame = g_level;
     };
@@ -466,6 +469,30 @@ TEST_F(MfcHostTest, TheCommandLinesFileOpensAtStartOrEndsIt) {
     EXPECT_EQ(dvtest::LiveGlobalBlocks(), blocksBefore);
 }
 
+// A frame whose toolbar cannot be made is not created (after the trace line of debug builds):
+// the document fails with a message, the start ends and nothing is left behind.
+TEST_F(MfcHostTest, AToolbarThatCannotBeMadeEndsTheStart) {
+    // Resources with the template's string and menu but without its toolbar.
+    static char module;
+    const HINSTANCE withoutToolbar = reinterpret_cast<HINSTANCE>(&module);
+    DvRegisterResources(withoutToolbar,
+                        {.strings = {{IDR_MAINFRAME, "Dravik_MFC\n\nTolvan\n\n\n\n"}},
+                         .menus = {{IDR_MAINFRAME, {{"&File", {{"E&xit", ID_APP_EXIT}}}}}}});
+    AfxSetResourceHandle(withoutToolbar);
+    const size_t blocksBefore = dvtest::LiveGlobalBlocks();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunHost(), 1);
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+#ifdef _DEBUG
+    EXPECT_NE(trace.find("Failed to create toolbar\n"), std::string::npos) << trace;
+#endif
+    const auto log = dvtest::MessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "A new document could not be made.");
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    EXPECT_EQ(dvtest::LiveGlobalBlocks(), blocksBefore) << "no engine was made";
+}
+
 // The toolbar's buttons follow their commands: the edit commands and Print have no handler.
 TEST_F(MfcHostTest, ToolbarButtonsWithoutAHandlerAreDisabled) {
     std::vector<std::pair<UINT, bool>> buttons;
@@ -480,9 +507,8 @@ TEST_F(MfcHostTest, ToolbarButtonsWithoutAHandlerAreDisabled) {
     DvTestQueueClose();
     ASSERT_EQ(RunHost(), 0);
     const std::vector<std::pair<UINT, bool>> expected = {
-        {ID_FILE_NEW, false}, {ID_FILE_OPEN, false},  {ID_FILE_SAVE, false},
-        {ID_EDIT_CUT, true},  {ID_EDIT_COPY, true},   {ID_EDIT_PASTE, true},
-        {ID_FILE_PRINT, true}, {ID_APP_ABOUT, false},
+        {ID_FILE_NEW, false}, {ID_FILE_OPEN, false}, {ID_FILE_SAVE, false}, {ID_EDIT_CUT, true},
+        {ID_EDIT_COPY, true}, {ID_EDIT_PASTE, true}, {ID_FILE_PRINT, true}, {ID_APP_ABOUT, false},
     };
     EXPECT_EQ(buttons, expected);
 }
