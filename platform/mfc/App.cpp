@@ -23,6 +23,15 @@ HINSTANCE& ResourceHandle() {
     return instance;
 }
 
+std::string FullPath(LPCTSTR path) {
+    char resolved[4096];
+    const size_t length = DvResolvePath(path, resolved, sizeof resolved);
+    std::filesystem::path full(length ? resolved : path);
+    std::error_code error;
+    if (full.is_relative()) full = std::filesystem::absolute(full, error);
+    return full.lexically_normal().string();
+}
+
 bool LoadAfxString(UINT id, std::string* text) {
     char buffer[4096];
     if (LoadStringA(AfxGetResourceHandle(), id, buffer, sizeof buffer) > 0) {
@@ -313,17 +322,11 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
 }
 
 POSITION CWinApp::GetFirstDocTemplatePosition() const {
-    return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t{1});
+    return dvafx::FirstPosition(m_templates.size());
 }
 
 CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& rPosition) const {
-    const size_t index = reinterpret_cast<uintptr_t>(rPosition) - 1;
-    if (!rPosition || index >= m_templates.size()) {
-        rPosition = nullptr;
-        return nullptr;
-    }
-    rPosition = index + 1 < m_templates.size() ? reinterpret_cast<POSITION>(index + 2) : nullptr;
-    return m_templates[index];
+    return dvafx::NextAt(m_templates, rPosition);
 }
 
 CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {

@@ -26,13 +26,8 @@ void CDocTemplate::LoadTemplate() {
 }
 
 CDocument* CDocTemplate::CreateNewDocument() {
-    CObject* object = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
-    if (!object || !object->IsKindOf(RUNTIME_CLASS(CDocument))) {
-        TRACE("Warning: the template's document class makes no document\n");
-        delete object;
-        return nullptr;
-    }
-    auto* document = static_cast<CDocument*>(object);
+    auto* document = dvafx::CreateObjectOf<CDocument>(m_pDocClass, RUNTIME_CLASS(CDocument));
+    if (!document) return nullptr;
     AddDocument(document);
     return document;
 }
@@ -43,13 +38,8 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
     context.m_pCurrentDoc = pDoc;
     context.m_pNewViewClass = m_pViewClass;
     context.m_pNewDocTemplate = this;
-    CObject* object = m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr;
-    if (!object || !object->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
-        TRACE("Warning: the template's frame class makes no frame\n");
-        delete object;
-        return nullptr;
-    }
-    auto* frame = static_cast<CFrameWnd*>(object);
+    auto* frame = dvafx::CreateObjectOf<CFrameWnd>(m_pFrameClass, RUNTIME_CLASS(CFrameWnd));
+    if (!frame) return nullptr;
     // A frame that cannot be made has deleted itself.
     if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) {
         TRACE("Warning: the template could not create a frame\n");

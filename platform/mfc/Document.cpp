@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "AfxState.h"
 
@@ -20,17 +19,6 @@ ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 END_MESSAGE_MAP()
 
 namespace {
-
-// The full path of a file as given (Windows separators and letter case resolved as the file
-// layer does), made absolute.
-std::string FullPath(LPCTSTR path) {
-    char resolved[4096];
-    const size_t length = DvResolvePath(path, resolved, sizeof resolved);
-    std::filesystem::path full(length ? resolved : path);
-    std::error_code error;
-    if (full.is_relative()) full = std::filesystem::absolute(full, error);
-    return full.lexically_normal().string();
-}
 
 void ReportFailure(UINT nIDPrompt, LPCTSTR path) {
     CString prompt;
@@ -51,7 +39,7 @@ void CDocument::SetTitle(LPCTSTR lpszTitle) {
 }
 
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
-    const std::string full = FullPath(lpszPathName);
+    const std::string full = dvafx::FullPath(lpszPathName);
     m_strPathName = CString(full);
     m_bEmbedded = FALSE;
     const size_t slash = full.find_last_of('/');
@@ -76,17 +64,11 @@ void CDocument::RemoveView(CView* pView) {
 }
 
 POSITION CDocument::GetFirstViewPosition() const {
-    return m_viewList.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t{1});
+    return dvafx::FirstPosition(m_viewList.size());
 }
 
 CView* CDocument::GetNextView(POSITION& rPosition) const {
-    const size_t index = reinterpret_cast<uintptr_t>(rPosition) - 1;
-    if (!rPosition || index >= m_viewList.size()) {
-        rPosition = nullptr;
-        return nullptr;
-    }
-    rPosition = index + 1 < m_viewList.size() ? reinterpret_cast<POSITION>(index + 2) : nullptr;
-    return m_viewList[index];
+    return dvafx::NextAt(m_viewList, rPosition);
 }
 
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {

@@ -105,13 +105,8 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
 }
 
 CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
-    CObject* object = pContext->m_pNewViewClass->CreateObject();
-    if (!object || !object->IsKindOf(RUNTIME_CLASS(CWnd))) {
-        TRACE("Warning: the view class of a frame makes no window\n");
-        delete object;
-        return nullptr;
-    }
-    auto* view = static_cast<CWnd*>(object);
+    auto* view = dvafx::CreateObjectOf<CWnd>(pContext->m_pNewViewClass, RUNTIME_CLASS(CWnd));
+    if (!view) return nullptr;
     // A view that cannot be made deletes itself (PostNcDestroy).
     if (!view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), this, nID,
                       pContext)) {

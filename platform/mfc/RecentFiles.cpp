@@ -3,8 +3,8 @@
 #include <afxadv.h>
 
 #include <algorithm>
-#include <filesystem>
 
+#include "AfxState.h"
 #include "Profile.h"
 
 namespace {
@@ -16,15 +16,6 @@ std::string EntryName(const CString& format, int index) {
     const std::string number = std::to_string(index + 1);
     if (at == std::string::npos) return name + number;
     return name.replace(at, 2, number);
-}
-
-std::string FullPath(LPCTSTR path) {
-    char resolved[4096];
-    const size_t length = DvResolvePath(path, resolved, sizeof resolved);
-    std::filesystem::path full(length ? resolved : path);
-    std::error_code error;
-    if (full.is_relative()) full = std::filesystem::absolute(full, error);
-    return full.lexically_normal().string();
 }
 
 }  // namespace
@@ -39,7 +30,7 @@ CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszE
 
 void CRecentFileList::Add(LPCTSTR lpszPathName) {
     if (!lpszPathName || !*lpszPathName || m_arrNames.empty()) return;
-    const CString path(FullPath(lpszPathName));
+    const CString path(dvafx::FullPath(lpszPathName));
     // The path moves to the front; the others move down over its old place or off the end.
     size_t at = m_arrNames.size() - 1;
     for (size_t i = 0; i < m_arrNames.size(); ++i)
