@@ -1,7 +1,7 @@
 // The command line: a file opens it, flags ask for other starts; a path is never a flag.
 #include "FrameworkFixture.h"
 
-namespace framework_test {
+namespace fixtures {
 namespace {
 
 TEST_F(FrameworkTest, CommandLinesGiveTheirShellCommands) {
@@ -40,4 +40,4 @@ TEST_F(FrameworkTest, CommandLinesGiveTheirShellCommands) {
 }
 
 }  // namespace
-}  // namespace framework_test
+}  // namespace fixtures

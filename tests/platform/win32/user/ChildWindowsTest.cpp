@@ -8,6 +8,8 @@
 #include "PlatformFixture.h"
 #include "PlatformObjects.h"
 
+using fixtures::PlatformTest;
+
 namespace {
 
 class ChildWindows : public PlatformTest {

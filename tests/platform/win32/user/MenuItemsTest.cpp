@@ -10,6 +10,8 @@
 #include "PlatformFixture.h"
 #include "ScriptedInput.h"
 
+using fixtures::PlatformTest;
+
 namespace {
 
 HINSTANCE Module() {

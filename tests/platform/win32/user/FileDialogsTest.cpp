@@ -10,6 +10,8 @@
 #include "ScratchFolder.h"
 #include "ScriptedInput.h"
 
+using fixtures::PlatformTest;
+
 namespace {
 
 class FileDialogs : public PlatformTest {

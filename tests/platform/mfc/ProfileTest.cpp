@@ -9,7 +9,7 @@
 #include "Profile.h"
 #include "ScratchFolder.h"
 
-namespace framework_test {
+namespace fixtures {
 namespace {
 
 using dvafx::ProfileStore;
@@ -120,4 +120,4 @@ TEST(Profile, AWriteReplacesTheFileWholeOrLeavesIt) {
 }
 
 }  // namespace
-}  // namespace framework_test
+}  // namespace fixtures

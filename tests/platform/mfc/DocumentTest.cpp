@@ -7,7 +7,7 @@
 #include "PlatformTesting.h"
 #include "ScratchFolder.h"
 
-namespace framework_test {
+namespace fixtures {
 namespace {
 
 std::string Text(const std::vector<uint8_t>& bytes) {
@@ -60,4 +60,4 @@ TEST_F(FrameworkTest, AFileThatCannotBeOpenedLeavesTheDocument) {
 }
 
 }  // namespace
-}  // namespace framework_test
+}  // namespace fixtures

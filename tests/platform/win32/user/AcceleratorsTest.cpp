@@ -9,7 +9,10 @@
 
 #include "PlatformFixture.h"
 #include "ScriptedInput.h"
-#include "win32/Input.h"
+#include "win32/user/Input.h"
+
+using fixtures::PlatformTest;
+using fixtures::RecordedMessage;
 
 namespace {
 

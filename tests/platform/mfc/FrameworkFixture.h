@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace framework_test {
+namespace fixtures {
 
 // Resources of the test template (string, menu) and its commands.
 constexpr UINT kTemplate = 200;
@@ -87,4 +87,4 @@ class FrameworkTest : public ::testing::Test {
     CFrameWnd* MainFrame() const;
 };
 
-}  // namespace framework_test
+}  // namespace fixtures

@@ -6,7 +6,7 @@
 #include "FrameworkFixture.h"
 #include "ScriptedInput.h"
 
-namespace framework_test {
+namespace fixtures {
 namespace {
 
 TEST_F(FrameworkTest, CommandsGoFromTheViewToTheDocumentFrameAndApplication) {
@@ -67,4 +67,4 @@ TEST_F(FrameworkTest, TheFrameTitleFollowsTheDocument) {
 }
 
 }  // namespace
-}  // namespace framework_test
+}  // namespace fixtures

@@ -11,7 +11,7 @@
 #include "FrameworkFixture.h"
 #include "ScratchFolder.h"
 
-namespace framework_test {
+namespace fixtures {
 namespace {
 
 constexpr UINT kFileMenu = 210;
@@ -120,4 +120,4 @@ TEST_F(FrameworkTest, RecentFilesAreReadFromTheSettings) {
 }
 
 }  // namespace
-}  // namespace framework_test
+}  // namespace fixtures

@@ -5,7 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-namespace framework_test {
+namespace fixtures {
 
 class FileSizeLimit {
   public:
@@ -28,4 +28,4 @@ class FileSizeLimit {
     sighandler_t m_previousSignal;
 };
 
-}  // namespace framework_test
+}  // namespace fixtures

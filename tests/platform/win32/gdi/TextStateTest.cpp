@@ -9,6 +9,8 @@
 #include "PlatformFixture.h"
 #include "PlatformObjects.h"
 
+using fixtures::PlatformTest;
+
 namespace {
 
 using TextState = PlatformTest;

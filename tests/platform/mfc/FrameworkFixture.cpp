@@ -4,7 +4,7 @@
 
 #include "PlatformTesting.h"
 
-namespace framework_test {
+namespace fixtures {
 
 std::vector<std::string>& HandlerLog() {
     static std::vector<std::string> log;
@@ -119,4 +119,4 @@ CFrameWnd* FrameworkTest::MainFrame() const {
     return static_cast<CFrameWnd*>(AfxGetMainWnd());
 }
 
-}  // namespace framework_test
+}  // namespace fixtures
