@@ -11,6 +11,7 @@
 #include "SoftDisplay.h"
 #include "SoftSpriteTable.h"
 #include "SurfaceBase.h"
+#include "TileMap.h"
 
 CEngineContainer::CEngineContainer(_ENGINE* engine) {
     SetEngine(engine, this);
@@ -72,6 +73,10 @@ CMusicPlayer* CEngineContainer::GetMusicPlayer() const {
 
 CEffectPlayer* CEngineContainer::GetEffectPlayer() const {
     return EntryAs<CEffectPlayer>(kEffectPlayer);
+}
+
+CTileMap* CEngineContainer::GetMapView(int view) const {
+    return view >= 0 && view < kMapViewCount ? EntryAs<CTileMap>(kFirstMapView + view) : nullptr;
 }
 
 bool CEngineContainer::Install(int index, CEngineObject* component) {
@@ -153,7 +158,16 @@ bool CEngineContainer::CreateWorld() {
 
 // One view for each map-kind byte of 1 or 2; other kinds leave the entry empty.
 bool CEngineContainer::CreateMapViews() {
-    // The tile map views of kinds 1 and 2 arrive with the tile map views.
+    for (int view = 0; view < kMapViewCount; ++view) {
+        CTileMap* map = nullptr;
+        if (m_engine->mapKind[view] == 1)
+            map = new (std::nothrow) CTileMapKind1(m_engine, this);
+        else if (m_engine->mapKind[view] == 2)
+            map = new (std::nothrow) CTileMapKind2(m_engine, this);
+        else
+            continue;
+        if (!Install(kFirstMapView + view, map)) return false;
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@ class CFrameControl;
 class CMotionPattern;
 class CMusicPlayer;
 class CSurfaceBase;
+class CTileMap;
 
 // A name of the game-data lists: 15 bytes, not necessarily terminated.
 using DVNAME = char[15];
@@ -68,6 +69,8 @@ class CEngineContainer : public CGameDataIO {
     CMotionPattern* GetMotionPatterns() const;
     CMusicPlayer* GetMusicPlayer() const;    // component 3
     CEffectPlayer* GetEffectPlayer() const;  // component 4
+    // Map view 0 to 9 (component 6 + view); null for any other view.
+    CTileMap* GetMapView(int view) const;
     // The effect tables that the effect blits read.
     const EFFECTTABLES* GetEffectTables() const { return &m_data.effects; }
 

@@ -6,6 +6,7 @@
 
 #include "EngineContainer.h"
 #include "EngineObject.h"
+#include "TileMap.h"
 
 namespace {
 
@@ -89,10 +90,8 @@ bool CEngineObject::CreateEngine(const _ENGINE* engine, HWND hWnd) {
                 haveFolder = true;
             }
         }
-        if (haveFolder) {
-            container->LoadGameData(record->dataFolder);
-            // The current map view's InitView arrives with the tile map views.
-        }
+        if (haveFolder) container->LoadGameData(record->dataFolder);
+        if (CTileMap* const view = container->GetMapView(record->currentMap)) view->InitView();
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "FrameControl.h"
 #include "GameDataIO.h"
 #include "MusicPlayer.h"
+#include "TileMap.h"
 
 namespace {
 
@@ -114,8 +115,16 @@ uint8_t* CEngineObject::GetKeyBuffer() {
     return nullptr;
 }
 
-// Map step of the frame: arrives with the tile map views.
-void CEngineObject::ShowMap(int, int) {}
+// Map step of the frame, on the current map view: both selections without their own redraw,
+// then the one draw.
+void CEngineObject::ShowMap(int map, int surface) {
+    CTileMap* const view =
+        m_container && m_engine ? m_container->GetMapView(m_engine->currentMap) : nullptr;
+    if (!view) return;
+    view->SelectMap(map, 0);
+    view->SetTargetSurface(surface, 0);
+    view->DrawMap();
+}
 
 // Actor accessors. The accessors that call an actor's own operations arrive with the actors;
 // until then they give the neutral result.

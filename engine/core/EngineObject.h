@@ -27,6 +27,13 @@ struct BYTEVAR;
 struct INTVAR;
 struct ACTORDESC;
 
+// Where a sprite is drawn: a picture position and the sprite's index.
+struct SPRITEPOS {
+    int32_t x;
+    int32_t y;
+    int32_t sprite;
+};
+
 // Component indexes of the container's table.
 enum : int {
     kSpriteTable = 0,
@@ -72,25 +79,26 @@ enum : int {
     X(15, bool, IsFrameDue, (FRAMETIMING * timing), (timing), Frame)                              \
     X(16, void, SetFrameRate, (uint16_t fps), (fps), Frame)                                       \
     X(17, void, SetFrameRateOf, (FRAMETIMING * timing, uint16_t fps), (timing, fps), Frame)       \
-    X(18, LONG, CreateMap, (int width, int height, MAPRECORD* header, int* index),                \
+    X(18, bool, CreateMap, (int width, int height, MAPRECORD* header, int* index),                \
       (width, height, header, index), Map)                                                        \
     X(19, void, SelectCellLayer, (uint8_t layer), (layer), Map)                                   \
-    X(20, void, SetMapInfo, (MAPRECORD * info, int map), (info, map), Map)                        \
-    X(21, void, SetMapCell, (int x, int y, uint16_t* tile, uint16_t* attribute, int map),         \
+    X(20, bool, SetMapInfo, (MAPRECORD * header, int map), (header, map), Map)                    \
+    X(21, bool, SetMapCell, (int x, int y, int16_t* tile, int16_t* attribute, int map),           \
       (x, y, tile, attribute, map), Map)                                                          \
-    X(22, void, SetMapCellRaw, (int x, int y, MAPCELL* cell, int map), (x, y, cell, map), Map)    \
+    X(22, bool, SetMapCellRaw, (int x, int y, const MAPCELL* cell, int map), (x, y, cell, map),   \
+      Map)                                                                                        \
     X(23, void, SetMapId, (int map, int id), (map, id), Map)                                      \
     X(24, MAPRECORD*, GetMapInfo, (int map), (map), Map)                                          \
     X(25, MAPCELL*, GetMapCell, (int x, int y, int map), (x, y, map), Map)                        \
     X(26, int, GetMapCount, (), (), Map)                                                          \
-    X(27, POINT, GetMapSize, (int map), (map), Map)                                               \
+    X(27, POINT*, GetMapSize, (POINT * out, int map), (out, map), Map)                            \
     X(28, void, DeleteMap, (int map), (map), Map)                                                 \
     X(29, void, DeleteMapById, (int id), (id), Map)                                               \
     X(30, void, DrawMap, (), (), Map)                                                             \
     X(31, void, SetViewAnchor, (int x, int y), (x, y), Map)                                       \
     X(32, void, ScrollTo, (int x, int y, uint8_t redraw), (x, y, redraw), Map)                    \
     X(33, void, SetFollowActor, (int actor), (actor), Map)                                        \
-    X(34, POINT, GetScrollPos, (), (), Map)                                                       \
+    X(34, POINT*, GetScrollPos, (POINT * out), (out), Map)                                        \
     X(35, int, GetSelectedMap, (), (), Map)                                                       \
     X(36, int, GetTargetSurface, (), (), Map)                                                     \
     X(37, char*, GetName, (int index), (index), Data)                                             \
@@ -164,7 +172,7 @@ constexpr int Sub32(int a, int b) {
     return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-// The neutral result of an operation that does nothing: 0, null, false, an empty POINT.
+// The neutral result of an operation that does nothing: 0, null, false.
 template <typename R>
 constexpr R DvNeutral() {
     if constexpr (!std::is_void_v<R>) return R{};
@@ -311,6 +319,8 @@ class CEngineObject {
     // Blits and presents.
     void Blt(int x, int y, int sprite, int surface);
     void Blt_UnCheckColorKey(int x, int y, int sprite, int surface);
+    // Blt_UnCheckColorKey of each sprite in turn, the surface's record found once.
+    void BltAll_UnCheckColorKey(const SPRITEPOS* sprites, int count, int surface);
     void EffectBlt(int x, int y, const int* pair, uint8_t level, uint8_t kind);
     void EffectBltZoomIn(int x, int y, const int* pair, uint8_t level, float factor, uint8_t kind);
     bool BltZoomOutSurface(int x, int y, uint8_t factor, int surfaceD, int surfaceE);

@@ -154,7 +154,8 @@ void CFrameControl::RunDueFrame(HDC dc, FRAMETIMING& record) {
 }
 
 void CFrameControl::WriteStatusLine(HDC dc) {
-    const POINT scroll = GetScrollPos();
+    POINT scroll{0, 0};
+    GetScrollPos(&scroll);
     const int fps = m_engine ? m_engine->fps : 0;
     const int length = std::snprintf(g_statusLine, sizeof g_statusLine, "%d, %d, %d", fps,
                                      static_cast<int>(scroll.x), static_cast<int>(scroll.y));

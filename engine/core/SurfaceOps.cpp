@@ -189,26 +189,35 @@ namespace {
 
 using RleBlit = void (CSurfaceBase::*)(int, int, SURFACEINFO*, int, LONG);
 
-// A run-length blit: the destination record from the display, the draw by the sprite table.
-void BlitRle(CEngineObject& root, int x, int y, int sprite, int surface, RleBlit draw) {
+// Run-length blits onto one surface: the destination record from the display, the draws by
+// the sprite table.
+void BlitRle(CEngineObject& root, const SPRITEPOS* places, int count, int surface, RleBlit draw) {
     const CEngineContainer* const container = root.GetContainer();
-    if (!container) return;
+    if (!container || !places) return;
     CSurfaceBase* const display = container->GetDisplay();
     CSurfaceBase* const sprites = container->GetSpriteTable();
     if (!display || !sprites) return;
     SURFACEINFO* const destination = display->GetSurfaceRecord(surface);
     if (!destination) return;
-    (sprites->*draw)(x, y, destination, sprite, root.GetSurfacePitch(surface));
+    const LONG pitch = root.GetSurfacePitch(surface);
+    for (int i = 0; i < count; ++i)
+        (sprites->*draw)(places[i].x, places[i].y, destination, places[i].sprite, pitch);
 }
 
 }  // namespace
 
 void CEngineObject::Blt(int x, int y, int sprite, int surface) {
-    BlitRle(*this, x, y, sprite, surface, &CSurfaceBase::DrawRleSprite);
+    const SPRITEPOS place{x, y, sprite};
+    BlitRle(*this, &place, 1, surface, &CSurfaceBase::DrawRleSprite);
 }
 
 void CEngineObject::Blt_UnCheckColorKey(int x, int y, int sprite, int surface) {
-    BlitRle(*this, x, y, sprite, surface, &CSurfaceBase::DrawRleSpriteOpaque);
+    const SPRITEPOS place{x, y, sprite};
+    BlitRle(*this, &place, 1, surface, &CSurfaceBase::DrawRleSpriteOpaque);
+}
+
+void CEngineObject::BltAll_UnCheckColorKey(const SPRITEPOS* sprites, int count, int surface) {
+    BlitRle(*this, sprites, count, surface, &CSurfaceBase::DrawRleSpriteOpaque);
 }
 
 HRESULT CEngineObject::BltClipped(int x, int y, int sprite) {

@@ -2,6 +2,7 @@
 // and what a restored data area may change.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "CoreTestSupport.h"
 #include "FrameControl.h"
 #include "SurfaceBase.h"
+#include "TileMap.h"
 
 using fixtures::EngineCore;
 using fixtures::StoppingRecord;
@@ -75,6 +77,16 @@ TEST(Container, TypedAccessorsGiveOnlyTheirClass) {
 
     for (const int index : {-1, -274, int{kComponentCount}, kComponentCount + 1})
         EXPECT_EQ(container.GetComponentEntry(index), nullptr) << index;
+
+    // Map views: views 0 to 9 only, and only a tile map view.
+    engine.Put(kFirstMapView + 2, new CEngineObject());
+    EXPECT_EQ(container.GetMapView(2), nullptr);
+    auto* const view = new CTileMapKind2(&engine.record(), engine.core.GetContainer());
+    engine.Put(kFirstMapView + 9, view);
+    EXPECT_EQ(container.GetMapView(9), view);
+    for (const int index : {-1, 10, 255, INT_MIN}) EXPECT_EQ(container.GetMapView(index), nullptr);
+    engine.Put(kFirstMapView + 0, new CEngineObject());  // the current view is a stand-in
+    engine.core.ShowMap(0, 0);
 }
 
 TEST(Container, FreesTheGameDataLists) {

@@ -10,6 +10,7 @@
 #include "CoreTestSupport.h"
 #include "FrameControl.h"
 #include "MotionPattern.h"
+#include "TileMap.h"
 
 using fixtures::EngineCore;
 using fixtures::HostRecord;
@@ -219,6 +220,61 @@ TEST(EngineSetUp, MakesThePatternTable) {
     ASSERT_TRUE(host.created);
     EXPECT_NE(host.core.GetContainer()->GetMotionPatterns(), nullptr);
     EXPECT_EQ(host.core.GetPatternTable(), nullptr);
+}
+
+// One view for each map-kind byte of 1 or 2, of that kind, each with a store of maxMaps
+// records; the current view always exists (its kind becomes 1).
+TEST(EngineSetUp, MakesAMapViewForEachMapKindOfOneOrTwo) {
+    _ENGINE given = HostRecord();
+    given.maxMaps = 3;
+    given.currentMap = 4;
+    const uint8_t kinds[10] = {1, 0, 2, 3, 0, 255, 2, 0, 0, 1};
+    std::memcpy(given.mapKind, kinds, sizeof kinds);
+    EngineCore engine(&given);
+    ASSERT_TRUE(engine.created);
+    const CEngineContainer& container = *engine.core.GetContainer();
+    for (int view = 0; view < 10; ++view) {
+        SCOPED_TRACE(view);
+        CEngineObject* const entry = engine.entry(kFirstMapView + view);
+        const uint8_t kind = view == 4 ? 1 : kinds[view];
+        EXPECT_EQ(dynamic_cast<CTileMapKind1*>(entry) != nullptr, kind == 1);
+        EXPECT_EQ(dynamic_cast<CTileMapKind2*>(entry) != nullptr, kind == 2);
+        EXPECT_EQ(container.GetMapView(view), entry);
+        if (CTileMap* const map = container.GetMapView(view)) {
+            EXPECT_EQ(map->GetMapCapacity(), 3);
+            EXPECT_EQ(map->GetFollowActor(), -1);
+        }
+    }
+    // The map slots reach the current view, view 4.
+    MAPRECORD header{};
+    header.width = header.height = 2;
+    EXPECT_TRUE(engine.core.CreateMap(2, 2, &header, nullptr));
+    EXPECT_EQ(container.GetMapView(4)->GetMapCount(), 1);
+    EXPECT_EQ(container.GetMapView(0)->GetMapCount(), 0);
+}
+
+// With loadAtStart, creation sets the current view up from the record: the view rectangle of
+// the placed window, the anchor at its centre, no actor followed.
+TEST(EngineSetUp, LoadAtStartSetsTheCurrentViewUp) {
+    for (const uint8_t load : {0, 1}) {
+        SCOPED_TRACE(int{load});
+        static const char folder[] = "no-such-folder";
+        _ENGINE given = HostRecord();
+        given.windowRect = RECT{0, 0, 320, 200};
+        given.currentMap = 2;
+        given.loadAtStart = load;
+        given.dataFolder = folder;
+        EngineCore engine(&given);
+        ASSERT_TRUE(engine.created);
+        CTileMap* const view = engine.core.GetContainer()->GetMapView(2);
+        ASSERT_NE(view, nullptr);
+        RECT rect{};
+        view->GetViewRect(&rect);
+        EXPECT_EQ(rect.right, load ? 320 : 0);
+        EXPECT_EQ(rect.bottom, load ? 200 : 0);
+        EXPECT_EQ(view->GetViewAnchor().x, load ? 160 : 0);
+        EXPECT_EQ(view->GetViewAnchor().y, load ? 100 : 0);
+    }
 }
 
 TEST(EngineSetUp, TakesTheWindowsDeviceContextAndGivesItBack) {

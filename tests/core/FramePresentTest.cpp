@@ -2,6 +2,7 @@
 // time of a frame, and the status line in the window and on the DC of an MFC view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "EngineContainer.h"
 #include "FrameTestSupport.h"
+#include "TileMap.h"
 #include "SurfaceBase.h"
 #include "PlatformTesting.h"
 
@@ -153,6 +155,78 @@ TEST(StatusLine, GameProcMFCPresentsAndWritesOnTheDCItIsGiven) {
     EXPECT_TRUE(engine.core().GameProcMFC(engine.window(), WM_PAINT, 0, 0, given.dc));
     EXPECT_EQ(fixtures::PresentCount(), presents);  // nothing went to the window
     EXPECT_EQ(given.Pixels(), TextOnFreshDC("80, 1, 2", 64, 32));
+}
+
+uint32_t Xrgb(uint16_t pixel) {
+    const auto widen = [](uint32_t c) { return (c << 3) | (c >> 2); };
+    return (widen((pixel >> 10) & 31) << 16) | (widen((pixel >> 5) & 31) << 8) | widen(pixel & 31);
+}
+
+// A frame of the engine's own draws the current view's map onto back surface 0 and presents
+// it: a checkerboard of 16-pixel red and blue tiles scrolled by (8, 0), read back from the
+// window everywhere outside the status line's box.
+TEST(FrameMap, AFrameDrawsTheMapIntoTheWindow) {
+    TestClock clock;
+    constexpr int kWidth = 128, kHeight = 64, kTile = 16;
+    fixtures::TestWindow window(kWidth, kHeight);
+    _ENGINE given = SmallRecord(false, false);
+    given.screenWidth = kWidth;
+    given.screenHeight = kHeight;
+    given.windowRect = RECT{0, 0, kWidth, kHeight};
+    given.maxMaps = 1;
+    given.hWnd = window.get();
+    CEngineObject core;
+    ASSERT_TRUE(core.CreateEngine(&given, given.hWnd));
+    core.GetComponents()->tileSize = kTile;
+    const uint16_t colours[2] = {0x7C00, 0x001F};
+    for (const uint16_t colour : colours) {
+        std::vector<uint16_t> pixels(kTile * kTile, colour);
+        ASSERT_EQ(
+            core.AddSprite(kTile, kTile, reinterpret_cast<uint8_t*>(pixels.data()), nullptr, 1), 1);
+    }
+    constexpr int kColumns = 9, kRows = 4;
+    std::vector<MAPCELL> cells(kColumns * kRows);
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            cells[row * kColumns + column].tile0 = static_cast<uint16_t>((column + row) % 2);
+    MAPRECORD header{};
+    header.width = kColumns;
+    header.height = kRows;
+    header.cells = cells.data();
+    ASSERT_TRUE(core.CreateMap(kColumns, kRows, &header, nullptr));
+    CTileMap* const view = core.GetContainer()->GetMapView(0);
+    ASSERT_NE(view, nullptr);
+    view->InitView();
+    view->ScrollTo(8 + kWidth / 2, kHeight / 2, 0);
+
+    core.SetUpdateFrame(true);
+    core.GameProc(window.get(), WM_MOUSEMOVE, 0, 0);
+    EXPECT_STREQ(CFrameControl::GetStatusLine(), "80, 8, 0");
+
+    // The status line's box: where its text drawn on black is not black.
+    const std::vector<uint32_t> text = TextOnFreshDC("80, 8, 0", kWidth, kHeight);
+    int boxRight = 0, boxBottom = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (text[size_t(y) * kWidth + x] != 0) {
+                boxRight = std::max(boxRight, x + 1);
+                boxBottom = std::max(boxBottom, y + 1);
+            }
+    ASSERT_LT(boxBottom, kHeight);
+    const dvtest::ClientImage shown = dvtest::ReadClientPixels(window.get());
+    ASSERT_EQ(shown.width, kWidth);
+    ASSERT_EQ(shown.height, kHeight);
+    int wrong = 0, checked = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (x < boxRight && y < boxBottom) continue;
+            const int column = (x + 8) / kTile, row = y / kTile;
+            ++checked;
+            wrong += shown.At(x, y) != Xrgb(colours[(column + row) % 2]);
+        }
+    EXPECT_GT(checked, kWidth * kHeight / 2);
+    EXPECT_EQ(wrong, 0);
+    core.DestroyEngine();
 }
 
 // A DirectDraw display's stand-in: its back buffer's DC is a memory DC, and each present

@@ -41,6 +41,7 @@ FrameEngine::FrameEngine(const _ENGINE& record)
     m_core.CreateEngine(&given, given.hWnd);
     COMPONENTTABLE* const table = m_core.GetComponents();
     m_view = new CScrollView();
+    m_view->SetEngine(m_core.GetEngine(), m_core.GetContainer());
     const int index = kFirstMapView + m_core.GetEngine()->currentMap;
     delete table->components[index];
     table->components[index] = m_view;

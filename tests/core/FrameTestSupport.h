@@ -12,6 +12,7 @@
 #include "FrameControl.h"
 #include "PlatformObjects.h"
 #include "TestClock.h"
+#include "TileMap.h"
 
 namespace fixtures {
 
@@ -22,15 +23,16 @@ uint64_t DefWindowProcCalls();
 // Takes a posted quit message off the queue; false when none waits.
 bool TakeQuitMessage();
 
-// The current map view's stand-in: it reports a scroll position and counts the frames that
-// wrote their status line (every frame that ran, full or actors-only); duringFrame, when set,
-// runs there too, as work of the frame.
-class CScrollView : public CEngineObject {
+// The current map view's stand-in: a map view without maps that reports a scroll position and
+// counts the frames that wrote their status line (every frame that ran, full or actors-only);
+// duringFrame, when set, runs there too, as work of the frame.
+class CScrollView : public CTileMap {
   public:
-    POINT GetScrollPos() override {
+    POINT* GetScrollPos(POINT* out) override {
         ++statusLines;
         if (duringFrame) duringFrame();
-        return scroll;
+        if (out) *out = scroll;
+        return out;
     }
     POINT scroll{0, 0};
     int statusLines = 0;

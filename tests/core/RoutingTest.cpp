@@ -29,7 +29,10 @@ class CTagComponent : public CEngineObject {
     bool IsRgb565() override { return true; }
     bool HasPrimarySurface() override { return true; }
     int GetMapCount() override { return m_tag; }
-    POINT GetMapSize(int map) override { return POINT{m_tag, map}; }
+    POINT* GetMapSize(POINT* out, int map) override {
+        *out = POINT{m_tag, map};
+        return out;
+    }
     void DrawMap() override { calls.push_back({m_tag, 0}); }
     int GetIntVar(int index) override { return m_tag * 1000 + index; }
     uint8_t GetPatternSpeed(int row) override { return static_cast<uint8_t>(m_tag + row); }
@@ -61,7 +64,9 @@ TEST_F(Routing, MissingOwnersGiveTheNeutralResult) {
     EXPECT_EQ(core.GetCurrentSprite(), 0);
     EXPECT_EQ(core.GetMapCount(), 0);
     EXPECT_EQ(core.GetMapInfo(0), nullptr);
-    EXPECT_EQ(core.GetMapSize(2).x, 0);
+    POINT size{7, 7};
+    EXPECT_EQ(core.GetMapSize(&size, 2), nullptr);
+    EXPECT_EQ(size.x, 7);  // untouched
     EXPECT_EQ(core.GetIntVar(3), 0);
     EXPECT_EQ(core.GetNameTable(), nullptr);
     EXPECT_EQ(core.GetPatternRow(1), nullptr);
@@ -280,7 +285,9 @@ TEST_F(Routing, MapOperationsFollowTheCurrentMapByte) {
     for (const Case& c : cases) {
         engine.record().currentMap = c.currentMap;
         EXPECT_EQ(core.GetMapCount(), c.expected) << int{c.currentMap};
-        EXPECT_EQ(core.GetMapSize(4).x, c.expected) << int{c.currentMap};
+        POINT size{0, 0};
+        core.GetMapSize(&size, 4);
+        EXPECT_EQ(size.x, c.expected) << int{c.currentMap};
     }
 }
 
