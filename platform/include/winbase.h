@@ -1,8 +1,10 @@
-// kernel32: movable memory blocks, the clock, the current directory and files.
+// kernel32: movable memory blocks, the clock, the current directory and files (the file layer's
+// own functions are in dravik_files.h).
 #pragma once
 
 #include <cstdio>
 
+#include "dravik_files.h"
 #include "windef.h"
 
 extern "C" {
@@ -80,16 +82,6 @@ DRAVIK_PLATFORM_API DWORD WINAPI GetFileSize(HANDLE file, LPDWORD high);
 DRAVIK_PLATFORM_API BOOL WINAPI CloseHandle(HANDLE object);
 
 DRAVIK_PLATFORM_API DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
-
-// The stream opener that replaces a bare fopen: Windows separators and case-insensitive
-// component matching as on the original file system (see DvResolvePath).
-DRAVIK_PLATFORM_API FILE* DvOpenStream(const char* path, const char* mode);
-// Resolves a Windows or POSIX path to an existing file's name: '\' becomes '/', and when the
-// exact path does not exist each component is matched without regard to case. A path whose
-// components do not all exist resolves to the translated text with its existing prefix matched,
-// so a new file can be created. Writes at most size bytes with the terminator; returns the
-// length, or 0 when the result does not fit or path is null.
-DRAVIK_PLATFORM_API size_t DvResolvePath(const char* path, char* out, size_t size);
 
 // A GUI program's entry point; the entry library's main calls it.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);

@@ -2,16 +2,13 @@
 // ours jumps back to the wrapper the request runs in, which cleans up and returns a failure
 // code, so a bad stream never ends the process. Every request is self-contained: nothing is kept
 // between calls but the fields of the properties block.
+#include <dravik_files.h>
 #include <ijl.h>
 #include <windows.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -341,54 +338,23 @@ IJLERR EncodeInto(FILE* file, const JPEG_CORE_PROPERTIES* properties, J_COLOR_SP
     });
 }
 
-// The permissions a file made with fopen would get: those of the file it replaces, else the
-// usual 0666 less the process's file creation mask (read from /proc, since reading it with
-// umask() changes it for a moment for every thread).
-mode_t ModeOfNewFile(const char* target) {
-    struct stat existing;
-    if (stat(target, &existing) == 0) return existing.st_mode & 07777;
-    mode_t mask = 022;
-    if (FILE* const status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        unsigned value = 0;
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        std::fclose(status);
-    }
-    return 0666 & ~mask;
-}
-
-// Writes a new file beside the target and renames it over the target only when complete, so
-// a failed write never destroys the previous file.
+// Writes through a save stream, so a failed write never destroys the previous file.
 IJLERR WriteWholeImage(const JPEG_CORE_PROPERTIES* properties) {
     J_COLOR_SPACE input = JCS_UNKNOWN;
     J_COLOR_SPACE stream = JCS_UNKNOWN;
     const IJLERR check = CheckEncodeRequest(properties, &input, &stream);
     if (check != IJL_OK) return check;
 
-    char target[4096];
-    if (DvResolvePath(properties->JPGFile, target, sizeof target) == 0) return IJL_INVALID_FILENAME;
-    char temporary[sizeof target + 16];
-    std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", target);
-    const int descriptor = mkstemp(temporary);
-    if (descriptor < 0) return IJL_FILE_ERROR;
-    // mkstemp makes the file private to its owner; the picture gets ordinary permissions.
-    fchmod(descriptor, ModeOfNewFile(target));
-    FILE* const file = fdopen(descriptor, "wb");
-    if (!file) {
-        close(descriptor);
-        unlink(temporary);
-        return IJL_FILE_ERROR;
-    }
+    FILE* const file = DvOpenSave(properties->JPGFile);
+    if (!file) return IJL_FILE_ERROR;
     IJLERR result = EncodeInto(file, properties, input, stream);
+    // A write that failed is a file error, however the encoder ended.
     if (std::ferror(file)) result = IJL_FILE_ERROR;
-    if (std::fclose(file) != 0 && result == IJL_OK) result = IJL_FILE_ERROR;
-    if (result == IJL_OK && std::rename(temporary, target) != 0) result = IJL_FILE_ERROR;
-    if (result != IJL_OK) unlink(temporary);
-    return result;
+    if (result != IJL_OK) {
+        DvDiscardStream(file);
+        return result;
+    }
+    return std::fclose(file) == 0 ? IJL_OK : IJL_FILE_ERROR;
 }
 
 }  // namespace

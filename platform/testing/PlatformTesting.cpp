@@ -70,6 +70,7 @@ void ResetPlatform() {
     g_presents = 0;
     g_clockStepPerPresent = 0;
     ResetSoundTesting();
+    ClearFileFailures();
     UninstallTestClock();
     dvplatform::ReloadSettings();
 }

@@ -14,13 +14,15 @@
 #include "ScriptedInput.h"
 // Failing sound calls, lost buffers, pulling the mix.
 #include "SoundTesting.h"
+// Failing the calls of save streams.
+#include "FileTesting.h"
 
 namespace dvtest {
 
 // Clears every window (without messages), class, DC, timer, posted message, quit flag,
-// message-box log entry, input state and sound failure, starts the null audio outputs'
-// consumption again, uninstalls the test clock, and reads the DRAVIK_ settings again. Memory
-// blocks, files and sound devices are left alone.
+// message-box log entry, input state, sound failure and file failure, starts the null audio
+// outputs' consumption again, uninstalls the test clock, and reads the DRAVIK_ settings again.
+// Memory blocks, files and sound devices are left alone.
 void ResetPlatform();
 
 // The test clock. Once installed, GetTickCount reads it and it moves only when a test moves

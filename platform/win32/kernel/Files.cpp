@@ -160,9 +160,10 @@ size_t DvResolvePath(const char* path, char* out, size_t size) {
 FILE* DvOpenStream(const char* path, const char* mode) {
     if (path == nullptr || mode == nullptr) return nullptr;
     const std::string resolved = dvplatform::ResolvePath(path);
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    if (mode[0] == 'w' && !plus) return DvOpenSave(path);
     if (mode[0] != 'r') return std::fopen(resolved.c_str(), mode);
-    const int fd =
-        dvplatform::OpenRegularFile(resolved, std::strchr(mode, '+') ? O_RDWR : O_RDONLY, 0);
+    const int fd = dvplatform::OpenRegularFile(resolved, plus ? O_RDWR : O_RDONLY, 0);
     if (fd < 0) return nullptr;
     FILE* const stream = ::fdopen(fd, mode);
     if (stream == nullptr) ::close(fd);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "JpegFixtures.h"
+#include "PlatformTesting.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -495,6 +496,12 @@ TEST(JpegLibrary, AFailedWriteKeepsThePreviousFile) {
     Decoded decoded(kColour);
     decoded.jpeg.block.JPGFile = missing.c_str();
     EXPECT_NE(ijlWrite(&decoded.jpeg.block, IJL_JFILE_WRITEWHOLEIMAGE), IJL_OK);
+    // A disk that fills while the file is written.
+    decoded.jpeg.block.JPGFile = name.c_str();
+    dvtest::FailFileCall(dvtest::FileCall::kWrite);
+    EXPECT_EQ(ijlWrite(&decoded.jpeg.block, IJL_JFILE_WRITEWHOLEIMAGE), IJL_FILE_ERROR);
+    dvtest::ClearFileFailures();
+    EXPECT_EQ(folder.Read("keep.jpg"), previous);
     // Nothing is left behind beside the file.
     size_t entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) {
