@@ -4,10 +4,12 @@
 #include <cstring>
 #include <new>
 
+#include "DataTable.h"
 #include "EffectPlayer.h"
 #include "FrameControl.h"
 #include "MotionPattern.h"
 #include "MusicPlayer.h"
+#include "NameTables.h"
 #include "SoftDisplay.h"
 #include "SoftSpriteTable.h"
 #include "SurfaceBase.h"
@@ -28,7 +30,7 @@ CEngineContainer::~CEngineContainer() {
     for (const int index : {kSpriteTable, kDisplay, kMusicPlayer, kEffectPlayer, kInputHub,
                             kMotionPatterns, kDataTable, kNameTables})
         DeleteComponent(index);
-    FreeGameDataLists();
+    FreeNameLists(&m_data);
     for (int actor = 0; actor < kActorCount; ++actor) DeleteComponent(kFirstActor + actor);
     for (int view = 0; view < kMapViewCount; ++view) DeleteComponent(kFirstMapView + view);
     DeleteComponent(kFrameControl);
@@ -79,6 +81,14 @@ CTileMap* CEngineContainer::GetMapView(int view) const {
     return view >= 0 && view < kMapViewCount ? EntryAs<CTileMap>(kFirstMapView + view) : nullptr;
 }
 
+CDataTable* CEngineContainer::GetDataTable() const {
+    return EntryAs<CDataTable>(kDataTable);
+}
+
+CNameTables* CEngineContainer::GetNameTables() const {
+    return EntryAs<CNameTables>(kNameTables);
+}
+
 bool CEngineContainer::Install(int index, CEngineObject* component) {
     m_data.components[index] = component;
     return component != nullptr;
@@ -92,13 +102,13 @@ void CEngineContainer::DeleteComponent(int index) {
     delete component;
 }
 
-void CEngineContainer::FreeGameDataLists() {
-    delete[] m_data.namesA;
-    delete[] m_data.namesB;
-    delete[] m_data.namesC;
-    delete[] m_data.valuesA;
-    m_data.namesA = m_data.namesB = m_data.namesC = nullptr;
-    m_data.valuesA = nullptr;
+void FreeNameLists(COMPONENTTABLE* data) {
+    delete[] data->namesA;
+    delete[] data->namesB;
+    delete[] data->namesC;
+    delete[] data->valuesA;
+    data->namesA = data->namesB = data->namesC = nullptr;
+    data->valuesA = nullptr;
 }
 
 bool CEngineContainer::CreateSubsystems() {
@@ -151,9 +161,10 @@ bool CEngineContainer::CreateWorld() {
     if (!Install(kMotionPatterns, new (std::nothrow) CMotionPattern(m_engine, this))) return false;
     if (!Install(kMusicPlayer, new (std::nothrow) CMusicPlayer(m_engine))) return false;
     if (!Install(kEffectPlayer, new (std::nothrow) CEffectPlayer(m_engine))) return false;
-    // Component 16, the data table, and component 17, the name tables, arrive with their
-    // classes.
-    return true;
+    auto* const data = new (std::nothrow) CDataTable(m_engine, this);
+    if (!Install(kDataTable, data) || !data->HasTables()) return false;
+    auto* const names = new (std::nothrow) CNameTables(m_engine, this);
+    return Install(kNameTables, names) && names->HasTables();
 }
 
 // One view for each map-kind byte of 1 or 2; other kinds leave the entry empty.

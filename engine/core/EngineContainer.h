@@ -10,10 +10,12 @@
 #include "EngineObject.h"
 #include "GameDataIO.h"
 
+class CDataTable;
 class CEffectPlayer;
 class CFrameControl;
 class CMotionPattern;
 class CMusicPlayer;
+class CNameTables;
 class CSurfaceBase;
 class CTileMap;
 
@@ -35,6 +37,9 @@ struct COMPONENTTABLE {
     uint8_t* valuesA;   // countA bytes, one for each name of list A, owned
     EFFECTTABLES effects;
 };
+
+// Frees the game-data area's lists and clears their pointers; the counts stay.
+void FreeNameLists(COMPONENTTABLE* data);
 
 class CEngineContainer : public CGameDataIO {
   public:
@@ -71,6 +76,8 @@ class CEngineContainer : public CGameDataIO {
     CEffectPlayer* GetEffectPlayer() const;  // component 4
     // Map view 0 to 9 (component 6 + view); null for any other view.
     CTileMap* GetMapView(int view) const;
+    CDataTable* GetDataTable() const;    // component 16
+    CNameTables* GetNameTables() const;  // component 17
     // The effect tables that the effect blits read.
     const EFFECTTABLES* GetEffectTables() const { return &m_data.effects; }
 
@@ -91,7 +98,6 @@ class CEngineContainer : public CGameDataIO {
     bool SetUpDirectSound();
     void BuildEffectTables();
     void DeleteComponent(int index);
-    void FreeGameDataLists();
 
     COMPONENTTABLE m_data{};
     std::unique_ptr<char[]> m_ownedDataFolder;

@@ -1,6 +1,8 @@
 // CGameDataIO: the game data files' readers and writers and the file operations that every
 // engine object (the image loader too, without an engine) opens and reads files through. The
-// readers and writers are completed with the game data files.
+// files are read and written through the record reader and writer (RecordIO.h), whose every
+// read is checked against the bytes the file still holds; a file opened for writing is a save
+// stream, so a save that fails at any point leaves the previous file as it was.
 #pragma once
 
 #include <cstddef>
@@ -15,16 +17,33 @@ class CGameDataIO : public CFrameControl {
     CGameDataIO() = default;
     ~CGameDataIO() override = default;
 
-    // Reads (writes) the game data files named by the record from (into) the folder; 1 when
-    // every file was handled.
+    // The loaders in file order (name lists, data table); every one runs. 1 when all gave 1,
+    // else the result of the last one that did not.
     int LoadAll(const char* folder, COMPONENTTABLE* data);
+    // The savers in the same order; always 1.
     int SaveAll(const char* folder, COMPONENTTABLE* data);
+
+    // A loader gives -1 when the record names no file (nothing else happens), 0 when the file
+    // cannot be opened, is short or holds a value out of range (after the message, the stream
+    // closed; what was read before stays), 1 when it was read. A saver writes nothing when the
+    // record names no file; a failed write shows its message and leaves the previous file.
+    //
+    // Name-list file: the game-data area's counts and tile size, then lists B, C and A, the
+    // single name and list A's values. The lists are replaced by new ones of the counts read.
+    int LoadNameListFile(const char* folder, COMPONENTTABLE* data);
+    void SaveNameListFile(const char* folder, COMPONENTTABLE* data);
+    // Data-table file: the entry count, the 20 names and the entries of component 16. A
+    // negative count is refused; at most as many entries as the table holds are read, and
+    // dataEntries becomes that count before the names are read. The saver writes at most the
+    // table's size, and the count it writes is the entries written.
+    int LoadDataTableFile(const char* folder, COMPONENTTABLE* data);
+    void SaveDataTableFile(const char* folder, COMPONENTTABLE* data);
 
     // File operations. Each failure shows a message captioned with the path, owned by the
     // reporter's window (none without a record), closes the stream and returns null or false.
     // Paths may be Windows paths ('\\' separators, any letter case).
     //
-    // Opens folder\fileName ("rb" when read, else "wb"), the joined path written into path
+    // Opens folder\fileName (for reading, else a save stream), the joined path written into path
     // (pathSize bytes); a null folder opens the name alone. A null name gives null without a
     // message; a joined path that does not fit fails with the opening message. The stream
     // argument is not read.
@@ -38,4 +57,11 @@ class CGameDataIO : public CFrameControl {
                           size_t elementSize, size_t count, const char* path);
     static bool WriteBlock(const CEngineObject& reporter, FILE* stream, const void* buffer,
                            size_t elementSize, size_t count, const char* path);
+    // A block that is not transferred (one the file cannot hold, a value out of range): the
+    // reading or writing message, the stream closed (a save discarded). Always false.
+    static bool RefuseBlock(const CEngineObject& reporter, FILE* stream, const char* path,
+                            bool read);
+    // Closes a stream opened for writing, which puts the saved file in place of the previous
+    // one; false with the writing message when that failed (the previous file then stays).
+    static bool CloseWritten(const CEngineObject& reporter, FILE* stream, const char* path);
 };

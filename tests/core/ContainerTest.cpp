@@ -160,3 +160,37 @@ TEST(Container, GameDataForwardersWithoutAContainerFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// The named variables and the data table are made with the other components; a size that no
+// table can have fails the creation like any component that cannot be made.
+TEST(Container, MakesTheNameAndDataTablesOrFailsWithoutThem) {
+    struct Case {
+        const char* what;
+        int32_t byteVarCount;
+        int32_t dataEntries;
+        bool created;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"the hosts' zero sizes", 0,         0,         true},
+        {"the defaults",          999,       5000,      true},
+        {"too many named bytes",  INT32_MAX, 0,         false},
+        {"too many entries",      0,         INT32_MAX, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        _ENGINE given = coretest::HostRecord();
+        given.byteVarCount = c.byteVarCount;
+        given.dataEntries = c.dataEntries;
+        EngineCore engine(&given);
+        EXPECT_EQ(engine.created, c.created);
+        CEngineContainer* const container = engine.core.GetContainer();
+        ASSERT_NE(container->GetDataTable(), nullptr);
+        EXPECT_EQ(container->GetNameTables() != nullptr, c.created || c.byteVarCount != 0);
+    }
+}
+
+}  // namespace
