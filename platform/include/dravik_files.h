@@ -16,10 +16,10 @@ extern "C" {
 // length, or 0 when the result does not fit or path is null.
 DRAVIK_PLATFORM_API size_t DvResolvePath(const char* path, char* out, size_t size);
 
-// The stream opener that replaces a bare fopen, on paths resolved as DvResolvePath does. A mode
-// that reads opens regular files only (a pipe, a device or a folder fails without blocking); a
-// "w" or "wb" gives a save stream of DvOpenSave; the other modes ("w+", "a...") open the file as
-// fopen does.
+// The stream opener that replaces a bare fopen, on paths resolved as DvResolvePath does. The
+// reading modes open regular files only (a pipe, a device or a folder fails without blocking);
+// "w" and "wb" give a save stream of DvOpenSave; the other modes ("w+", "a...") open the file
+// as fopen does.
 DRAVIK_PLATFORM_API FILE* DvOpenStream(const char* path, const char* mode);
 
 // Opens a save stream for path (resolved as DvResolvePath does; a symbolic link is followed to
@@ -29,7 +29,8 @@ DRAVIK_PLATFORM_API FILE* DvOpenStream(const char* path, const char* mode);
 // and the close succeeded, with the target's permissions (a new file's: 0666 less the creation
 // mask); on any failure it removes the scratch file, leaves the target as it was and returns
 // EOF. The stream is unbuffered: each fwrite is one write of the file. Null (errno set) when
-// the target names a folder or anything but a regular file, or the scratch file cannot be made.
+// the target names a folder or anything but a regular file, is a file this process may not
+// write, or the scratch file cannot be made.
 DRAVIK_PLATFORM_API FILE* DvOpenSave(const char* path);
 
 // Closes a stream without saving: a save stream's scratch file is removed and its target left

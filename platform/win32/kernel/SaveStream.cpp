@@ -153,6 +153,8 @@ FILE* DvOpenSave(const char* path) {
         errno = S_ISDIR(existing.st_mode) ? EISDIR : EACCES;
         return nullptr;
     }
+    // A file that this process may not write stays as it is, as when it is opened for writing.
+    if (exists && ::access(save->target.c_str(), W_OK) != 0) return nullptr;
     // A short name, so that a target of the longest name the file system takes can be saved.
     const size_t slash = save->target.rfind('/');
     save->scratch =
