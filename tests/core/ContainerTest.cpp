@@ -182,7 +182,7 @@ TEST(Container, MakesTheNameAndDataTablesOrFailsWithoutThem) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        _ENGINE given = coretest::HostRecord();
+        _ENGINE given = fixtures::HostRecord();
         given.byteVarCount = c.byteVarCount;
         given.dataEntries = c.dataEntries;
         EngineCore engine(&given);

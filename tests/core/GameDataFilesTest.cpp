@@ -16,7 +16,7 @@
 #include "DataTable.h"
 #include "ScratchFolder.h"
 
-using coretest::EngineCore;
+using fixtures::EngineCore;
 
 namespace {
 
@@ -87,14 +87,14 @@ const std::vector<uint8_t> kTableFile = Bytes()
 class GameDataFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        _ENGINE given = coretest::HostRecord();
+        _ENGINE given = fixtures::HostRecord();
         given.dataEntries = 4;
         given.nameFile = "names.dat";
         given.dataTableFile = "table.dat";
         engine = std::make_unique<EngineCore>(&given);
         ASSERT_TRUE(engine->created);
         dvtest::ClearFileFailures();
-        coretest::ClearMessageBoxes();
+        fixtures::ClearMessageBoxes();
     }
     void TearDown() override { dvtest::ClearFileFailures(); }
 
@@ -122,11 +122,11 @@ class GameDataFiles : public ::testing::Test {
         return folder.Read(name);
     }
     void ExpectOneBox(const char* text, const std::string& caption) {
-        const auto boxes = coretest::MessageBoxes();
+        const auto boxes = fixtures::MessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, text);
         EXPECT_EQ(boxes[0].caption, caption);
-        coretest::ClearMessageBoxes();
+        fixtures::ClearMessageBoxes();
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -166,7 +166,7 @@ TEST_F(GameDataFiles, NameListsLoadAndSaveBackByteForByte) {
     EXPECT_EQ(std::string(data.namesA[1], 15), "a1 fifteen byte");
     EXPECT_EQ(data.valuesA[1], 250);
     EXPECT_EQ(SaveNamesAs("again.dat"), kFullNameList);
-    EXPECT_TRUE(coretest::MessageBoxes().empty());
+    EXPECT_TRUE(fixtures::MessageBoxes().empty());
 }
 
 TEST_F(GameDataFiles, TheDataTableLoadsAndSavesBackByteForByte) {
@@ -179,7 +179,7 @@ TEST_F(GameDataFiles, TheDataTableLoadsAndSavesBackByteForByte) {
     EXPECT_EQ(table().GetEntry(2)[0], 7);
     EXPECT_EQ(table().GetEntry(3)[0], 0);  // the table's fourth entry is not in the file
     EXPECT_EQ(SaveTableAs("again.dat"), kTableFile);
-    EXPECT_TRUE(coretest::MessageBoxes().empty());
+    EXPECT_TRUE(fixtures::MessageBoxes().empty());
 }
 
 TEST_F(GameDataFiles, AFileCutAtAnyLengthGives0WithTheMessage) {
@@ -242,7 +242,7 @@ TEST_F(GameDataFiles, EntryCountsOutOfRange) {
             ExpectOneBox(kReadFailed, Caption("table.dat"));
             continue;
         }
-        EXPECT_TRUE(coretest::MessageBoxes().empty());
+        EXPECT_TRUE(fixtures::MessageBoxes().empty());
         for (int i = 0; i < 4; ++i) EXPECT_EQ(table().GetEntry(i)[0], i < c.dataEntries ? i : 0xEE);
     }
 
@@ -324,19 +324,19 @@ TEST_F(GameDataFiles, LoadAllRunsEveryLoaderAndGivesTheLastFailure) {
         record().nameFile = c.nameFile;
         record().dataTableFile = c.tableFile;
         EXPECT_EQ(io().LoadAll(dir(), area()), c.result);
-        const auto boxes = coretest::MessageBoxes();
+        const auto boxes = fixtures::MessageBoxes();
         ASSERT_EQ(boxes.size(), c.boxes);
         if (c.boxes) {
             EXPECT_EQ(boxes[0].text, kOpenForRead);
         }
-        coretest::ClearMessageBoxes();
+        fixtures::ClearMessageBoxes();
     }
     // Names without a file are not saved, and nothing is shown.
     record().nameFile = nullptr;
     record().dataTableFile = nullptr;
     EXPECT_EQ(io().SaveAll(dir(), area()), 1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"names.dat", "table.dat"}));
-    EXPECT_TRUE(coretest::MessageBoxes().empty());
+    EXPECT_TRUE(fixtures::MessageBoxes().empty());
 }
 
 TEST_F(GameDataFiles, ListsTheAreaCountsButDoesNotHoldAreSavedAsZeros) {
@@ -353,7 +353,7 @@ TEST(GameDataAtCreation, TheFilesLoadWhenTheRecordAsksForThem) {
     folder.Write("Names.DAT", kShortNameList);
     folder.Write("table.dat", kTableFile);
     const std::string root = folder.Root().string();
-    _ENGINE given = coretest::HostRecord();
+    _ENGINE given = fixtures::HostRecord();
     given.dataEntries = 10;
     given.byteVarCount = 3;
     given.loadAtStart = 1;
