@@ -33,7 +33,9 @@ class Backend {
     virtual const char* Name() const = 0;
 
     // Native windows for records; WindowChanged follows a change of position, size, text,
-    // visibility or menu. DestroyNativeWindow is called before the record goes away.
+    // visibility, menu or full-screen state (a full-screen window covers the whole screen,
+    // placed there by the back end itself, showing its client store scaled to fit, centred,
+    // aspect kept). DestroyNativeWindow is called before the record goes away.
     virtual void CreateNativeWindow(WindowRecord& window) = 0;
     virtual void DestroyNativeWindow(WindowRecord& window) = 0;
     virtual void WindowChanged(WindowRecord& window) = 0;

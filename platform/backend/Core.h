@@ -74,11 +74,17 @@ struct WindowRecord {
     cairo_surface_t* store = nullptr;  // client pixel store (RGB24), owned
     void* native = nullptr;            // the display back end's data for this window
 
+    // Full screen (DirectDraw's exclusive mode): the rectangle covers the display from the screen's
+    // origin, no menu bar shows, and windowedRect keeps the rectangle to go back to. A back end
+    // shows a full-screen window over the whole screen, its client store scaled to fit.
+    bool fullScreen = false;
+    RECT windowedRect{};
+
     bool IsChild() const { return (style & WS_CHILD) != 0; }
     bool IsDialog() const {
         return windowClass != nullptr && windowClass->name == kDialogClassName;
     }
-    // A top-level window with a live menu attached has a menu bar.
+    // A top-level window with a live menu attached has a menu bar, except while it is full screen.
     bool HasMenuBar() const;
 };
 

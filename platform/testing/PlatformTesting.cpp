@@ -71,6 +71,7 @@ void ResetPlatform() {
     g_clockStepPerPresent = 0;
     ResetSoundTesting();
     ClearFileFailures();
+    ResetDrawTesting();
     UninstallTestClock();
     dvplatform::ReloadSettings();
 }

@@ -16,13 +16,16 @@
 #include "SoundTesting.h"
 // Failing the calls of save streams.
 #include "FileTesting.h"
+// Failing DirectDraw calls, fixing the display's pixel format.
+#include "DrawTesting.h"
 
 namespace dvtest {
 
 // Clears every window (without messages), class, DC, timer, posted message, quit flag,
-// message-box log entry, input state, sound failure and file failure, starts the null audio
-// outputs' consumption again, uninstalls the test clock, and reads the DRAVIK_ settings again.
-// Memory blocks, files and sound devices are left alone.
+// message-box log entry, input state, sound, file and DirectDraw failure, starts the null audio
+// outputs' consumption again, puts the display back at its start mode, uninstalls the test
+// clock, and reads the DRAVIK_ settings again. Memory blocks, files, sound devices and
+// DirectDraw objects are left alone.
 void ResetPlatform();
 
 // The test clock. Once installed, GetTickCount reads it and it moves only when a test moves

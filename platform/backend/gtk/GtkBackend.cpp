@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,7 +93,8 @@ struct NativeWindow {
     bool dialog = false;
     bool dialogBuilt = false;
     bool shown = false;
-    RECT placed{};  // the outer rectangle last given to GTK
+    bool fullScreen = false;  // covering the screen, the client store scaled to fit
+    RECT placed{};            // the outer rectangle last given to GTK
 };
 
 namespace {
@@ -101,12 +103,58 @@ NativeWindow* NativeOf(const WindowRecord& record) {
     return static_cast<NativeWindow*>(record.native);
 }
 
-gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
-    const WindowRecord* record = FindWindowRecord(static_cast<NativeWindow*>(data)->hwnd);
+// The first monitor's rectangle on the screen.
+GdkRectangle MonitorGeometry() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (!monitor && display) monitor = gdk_display_get_monitor(display, 0);
+    GdkRectangle geometry{0, 0, 1024, 768};
+    if (monitor) gdk_monitor_get_geometry(monitor, &geometry);
+    return geometry;
+}
+
+// Where a full-screen window shows its store: scaled to fit the drawing area, aspect kept,
+// centred.
+struct Fit {
+    double scale = 1;
+    double left = 0;
+    double top = 0;
+};
+
+Fit FitOf(GtkWidget* area, cairo_surface_t* store) {
+    const double width = cairo_image_surface_get_width(store);
+    const double height = cairo_image_surface_get_height(store);
+    const double areaWidth = gtk_widget_get_allocated_width(area);
+    const double areaHeight = gtk_widget_get_allocated_height(area);
+    if (width <= 0 || height <= 0) return Fit{};
+    Fit fit;
+    fit.scale = std::min(areaWidth / width, areaHeight / height);
+    fit.left = (areaWidth - width * fit.scale) / 2;
+    fit.top = (areaHeight - height * fit.scale) / 2;
+    return fit;
+}
+
+gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
+    const auto* native = static_cast<NativeWindow*>(data);
+    const WindowRecord* record = FindWindowRecord(native->hwnd);
     if (!record || !record->store) return FALSE;
     // The store is written directly between draws: drop whatever copy cairo keeps of it.
     cairo_surface_mark_dirty(record->store);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (native->fullScreen) {
+        // Black around the picture, the picture's pixels as they are, only larger.
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        const Fit fit = FitOf(widget, record->store);
+        cairo_translate(cr, fit.left, fit.top);
+        cairo_scale(cr, fit.scale, fit.scale);
+        cairo_set_source_surface(cr, record->store, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(record->store),
+                        cairo_image_surface_get_height(record->store));
+        cairo_fill(cr);
+        return TRUE;
+    }
     cairo_set_source_surface(cr, record->store, 0, 0);
     cairo_paint(cr);
     return TRUE;
@@ -170,14 +218,22 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     return native->dialog ? TRUE : FALSE;
 }
 
-void QueueMouse(gpointer data, const UINT message, const gdouble x, const gdouble y,
+void QueueMouse(gpointer data, const UINT message, gdouble x, gdouble y,
                 const WPARAM keyFlags) {
+    const auto* native = static_cast<NativeWindow*>(data);
+    // A full-screen window's pointer lies over its scaled store: back to client coordinates.
+    const WindowRecord* record = FindWindowRecord(native->hwnd);
+    if (native->fullScreen && native->area && record && record->store) {
+        const Fit fit = FitOf(native->area, record->store);
+        x = (x - fit.left) / fit.scale;
+        y = (y - fit.top) / fit.scale;
+    }
     InputEvent input;
     input.kind = InputEvent::Kind::kMouse;
-    input.window = static_cast<NativeWindow*>(data)->hwnd;
+    input.window = native->hwnd;
     input.mouseMessage = message;
-    input.x = static_cast<int>(x);
-    input.y = static_cast<int>(y);
+    input.x = static_cast<int>(std::floor(x));
+    input.y = static_cast<int>(std::floor(y));
     input.keyFlags = keyFlags;
     QueueInputEvent(input);
 }
@@ -245,7 +301,8 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
     auto* native = static_cast<NativeWindow*>(data);
     const WindowRecord* record = FindWindowRecord(native->hwnd);
-    if (!record || native->dialog) return FALSE;
+    // A full-screen window is placed by the back end itself.
+    if (!record || native->dialog || native->fullScreen) return FALSE;
     // The window manager or the user resized the window: the core takes the new outer size.
     // Sizes that GTK merely confirms (the one last asked for) are not news. Moves are left to
     // the window manager (its frame lies outside the rectangle the program sees).
@@ -533,6 +590,15 @@ class GtkBackend final : public Backend {
         // window exists: they are built by the first change that finds them.
         if (native->dialog && !native->dialogBuilt) BuildDialog(record, *native);
         if (!native->dialog) UpdateMenuBar(record, *native);
+        if (record.fullScreen != native->fullScreen) {
+            // Full screen needs no window manager: the window, undecorated and above the others,
+            // is placed over the monitor by Place.
+            native->fullScreen = record.fullScreen;
+            gtk_window_set_decorated(GTK_WINDOW(native->window), !native->fullScreen);
+            gtk_window_set_keep_above(GTK_WINDOW(native->window), native->fullScreen);
+            native->placed = RECT{};
+            if (native->area) gtk_widget_queue_draw(native->area);
+        }
 
         gtk_window_set_title(GTK_WINDOW(native->window), record.text.c_str());
         Place(record, *native);
@@ -551,6 +617,7 @@ class GtkBackend final : public Backend {
         const NativeWindow* native = NativeOf(record);
         if (!native || !native->area || !native->shown) return;
         if (area.right <= area.left || area.bottom <= area.top) return;
+        if (native->fullScreen) return gtk_widget_queue_draw(native->area);
         gtk_widget_queue_draw_area(native->area, area.left, area.top, area.right - area.left,
                                    area.bottom - area.top);
     }
@@ -589,12 +656,7 @@ class GtkBackend final : public Backend {
     }
 
     SIZE ScreenSize() const override {
-        GdkDisplay* display = gdk_display_get_default();
-        GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
-        if (!monitor && display) monitor = gdk_display_get_monitor(display, 0);
-        if (!monitor) return {1024, 768};
-        GdkRectangle geometry{};
-        gdk_monitor_get_geometry(monitor, &geometry);
+        const GdkRectangle geometry = MonitorGeometry();
         return {geometry.width, geometry.height};
     }
 
@@ -673,9 +735,12 @@ class GtkBackend final : public Backend {
     }
 
     // The outer rectangle as the program set it: the menu bar lies inside it, the window
-    // manager's frame outside.
+    // manager's frame outside. A full-screen window covers the monitor.
     static void Place(const WindowRecord& record, NativeWindow& native) {
-        const RECT& rect = record.rect;
+        const GdkRectangle monitor = MonitorGeometry();
+        const RECT rect = native.fullScreen ? RECT{monitor.x, monitor.y, monitor.x + monitor.width,
+                                                   monitor.y + monitor.height}
+                                            : record.rect;
         if (rect.left != native.placed.left || rect.top != native.placed.top) {
             gtk_window_move(GTK_WINDOW(native.window), rect.left, rect.top);
         }

@@ -71,9 +71,11 @@ COLORREF ToColorRef(uint32_t xrgb) {
 }  // namespace
 
 bool ViewOf(HDC dc, DcTarget* view) {
-    // The row converters know 16-bit pixels as 5-5-5 only: a 5-6-5 target is refused rather
-    // than given wrong colours.
-    return ResolveDc(dc, view) && !(view->bitsPerPixel == 16 && view->rgb565);
+    // The row converters write 16-bit pixels as 5-5-5 only, and no 8-bit pixels: a 5-6-5 or an
+    // 8-bit target (a DirectDraw surface's) is refused rather than given wrong colours.
+    if (!ResolveDc(dc, view)) return false;
+    const int bits = view->bitsPerPixel;
+    return !(bits == 16 && view->rgb565) && (bits == 16 || bits == 24 || bits == 32);
 }
 
 void NoteDrawn(HDC dc, bool present) {

@@ -33,6 +33,15 @@ inline uint32_t Xrgb555(uint32_t p) {
     return (Widen5((p >> 10) & 31) << 16) | (Widen5((p >> 5) & 31) << 8) | Widen5(p & 31);
 }
 
+// A 6-bit channel widened the same way, so 63 becomes 255.
+inline uint32_t Widen6(uint32_t c) {
+    return (c << 2) | (c >> 4);
+}
+
+inline uint32_t Xrgb565(uint32_t p) {
+    return (Widen5((p >> 11) & 31) << 16) | (Widen6((p >> 5) & 63) << 8) | Widen5(p & 31);
+}
+
 inline uint16_t Pack555(uint32_t xrgb) {
     return static_cast<uint16_t>(((xrgb >> 9) & 0x7C00) | ((xrgb >> 6) & 0x03E0) |
                                  ((xrgb >> 3) & 0x001F));
@@ -67,6 +76,28 @@ void Rgb555To32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
 
 void Rgb555To24(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
     for (size_t i = 0; i < n; ++i) Store24(d + 3 * i, Xrgb555(Load16(s + 2 * i)));
+}
+
+// 5-6-5 to XRGB likewise: red and blue as above, the 6-bit green g becoming g << 2 | g >> 4.
+void Rgb565To32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
+    auto* out = reinterpret_cast<uint32_t*>(d);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t p = Load16(s + 2 * i);
+        out[i] = ((p & 0xF800) << 8) | ((p & 0xE000) << 3) | ((p & 0x07E0) << 5) |
+                 ((p & 0x0600) >> 1) | ((p & 0x001F) << 3) | ((p & 0x001C) >> 2);
+    }
+}
+
+void Rgb565To24(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
+    for (size_t i = 0; i < n; ++i) Store24(d + 3 * i, Xrgb565(Load16(s + 2 * i)));
+}
+
+void Rgb565To555(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
+    auto* out = reinterpret_cast<uint16_t*>(d);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t p = Load16(s + 2 * i);
+        out[i] = static_cast<uint16_t>(((p >> 1) & 0x7FE0) | (p & 0x001F));
+    }
 }
 
 void Bgr24To32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
@@ -114,6 +145,10 @@ RowConverter ConverterFor(RowSource source, int destinationBits) {
                                            : Indexed8To16;
         case RowSource::kRgb555:
             return destinationBits == 32 ? Rgb555To32 : destinationBits == 24 ? Rgb555To24 : Copy16;
+        case RowSource::kRgb565:
+            return destinationBits == 32   ? Rgb565To32
+                   : destinationBits == 24 ? Rgb565To24
+                                           : Rgb565To555;
         case RowSource::kBgr24:
             return destinationBits == 32 ? Bgr24To32 : destinationBits == 24 ? Copy24 : Bgr24To16;
         case RowSource::kBgrx32:

@@ -72,8 +72,11 @@ void NoteDcDrawn(HDC dc, const RECT* area) {
 void NotePresent(HDC dc) {
     const DeviceContext* record = FindDc(dc);
     if (record == nullptr || record->kind != DcKind::kWindow) return;
-    const HWND window = record->window;
-    MarkStoreDrawn(window, nullptr);
+    MarkStoreDrawn(record->window, nullptr);
+    CountWindowPresent(record->window);
+}
+
+void CountWindowPresent(HWND window) {
     for (const auto& observer : PresentObservers()) observer(window);
 }
 

@@ -26,7 +26,7 @@ struct DcTarget {
     ptrdiff_t stride = 0;
     int32_t width = 0;
     int32_t height = 0;
-    int bitsPerPixel = 0;  // 32 for window stores; 16, 24 or 32 otherwise
+    int bitsPerPixel = 0;  // 32 for window stores; 16, 24 or 32 for bitmaps; 8 too for surfaces
     bool rgb565 = false;   // 16 bits a pixel: 5-6-5 (a DirectDraw surface) instead of 5-5-5
 
     uint8_t* Row(int64_t y) const { return top + static_cast<ptrdiff_t>(y) * stride; }
@@ -68,6 +68,9 @@ void NoteDcDrawn(HDC dc, const RECT* area);
 // A frame was presented onto a window DC through SetDIBitsToDevice: shows the pixels and runs
 // the present observers.
 void NotePresent(HDC dc);
+// A frame was presented into the window another way (DirectDraw): runs the present observers,
+// after the caller showed the pixels.
+void CountWindowPresent(HWND window);
 // Observers of presents (tests count them and step their clock, unattended runs count frames).
 void AddPresentObserver(std::function<void(HWND window)> observer);
 

@@ -73,6 +73,11 @@ void UpdateClientArea(HWND window, bool sendMessages);
 // Invalidates the part of a live window's client area that a closed dialog or menu covered (client
 // coordinates), so that a WM_PAINT is pending; nothing for any other window.
 void InvalidateCoveredArea(HWND window, const RECT& covered);
+// A top-level window covers a display of that size (its client area is the whole display) or goes
+// back to its own rectangle, without a message to the window: the program that asked for it asked
+// for no window changes. BeginFullScreen is false for a child or an unknown window.
+bool BeginFullScreen(HWND window, SIZE display);
+void EndFullScreen(HWND window);
 
 // Direct pixel access to a window's store: the rows top first, 4 bytes a pixel (B, G, R, x).
 struct ClientPixels {

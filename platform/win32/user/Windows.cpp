@@ -182,7 +182,7 @@ WindowRecord::~WindowRecord() {
 }
 
 bool WindowRecord::HasMenuBar() const {
-    return !IsChild() && dvplatform::WindowHasMenu(handle);
+    return !IsChild() && !fullScreen && dvplatform::WindowHasMenu(handle);
 }
 
 WindowRecord* FindWindowRecord(HWND window) {
@@ -286,6 +286,24 @@ void UpdateClientArea(HWND window, bool sendMessages) {
     if (sendMessages) {
         SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
     }
+}
+
+bool BeginFullScreen(HWND window, SIZE display) {
+    WindowRecord* record = FindWindowRecord(window);
+    if (record == nullptr || record->IsChild()) return false;
+    if (!record->fullScreen) record->windowedRect = record->rect;
+    record->fullScreen = true;
+    record->rect = RECT{0, 0, std::max<LONG>(display.cx, 0), std::max<LONG>(display.cy, 0)};
+    UpdateClientArea(window, false);
+    return true;
+}
+
+void EndFullScreen(HWND window) {
+    WindowRecord* record = FindWindowRecord(window);
+    if (record == nullptr || !record->fullScreen) return;
+    record->fullScreen = false;
+    record->rect = record->windowedRect;
+    UpdateClientArea(window, false);
 }
 
 bool GetClientPixels(HWND window, ClientPixels* pixels) {
