@@ -88,8 +88,8 @@ Detached Detach(const PixelRows& from, const RECT& source) {
         std::memcpy(copy.bytes.data() + y * rowBytes, from.At(source.left, source.top + y),
                     rowBytes);
     copy.rows = PixelRows{copy.bytes.data(), static_cast<ptrdiff_t>(rowBytes),
-                          static_cast<int32_t>(Width(source)),
-                          static_cast<int32_t>(Height(source)), from.format};
+                          static_cast<int32_t>(Width(source)), static_cast<int32_t>(Height(source)),
+                          from.format};
     copy.rect = RECT{0, 0, copy.rows.width, copy.rows.height};
     return copy;
 }

@@ -70,8 +70,7 @@ void Display::ChangeMode(const DisplayMode& mode) {
     if (fullScreenWindow_ != nullptr) BeginFullScreen(fullScreenWindow_, {mode.width, mode.height});
 }
 
-void Display::SetMode(const DrawDevice* device, int32_t width, int32_t height,
-                      PixelFormat format) {
+void Display::SetMode(const DrawDevice* device, int32_t width, int32_t height, PixelFormat format) {
     ChangeMode(DisplayMode{width, height, FixedDisplayFormat().value_or(format)});
     modeOwner_ = device;
 }
@@ -120,8 +119,7 @@ void Display::ShowPrimary(const PixelRows& primary, const RECT& area, const Draw
     }
 }
 
-void Display::ShowInWindow(HWND window, const PixelRows& primary, const RECT& area,
-                           bool present) {
+void Display::ShowInWindow(HWND window, const PixelRows& primary, const RECT& area, bool present) {
     const WindowRecord* record = FindWindowRecord(window);
     ClientPixels store;
     if (record == nullptr || !GetClientPixels(window, &store)) return;

@@ -96,8 +96,7 @@ HRESULT MakeSurfaces(DrawDevice* device, const SurfaceRequest& request, Surface*
         }
         chain->members.push_back(std::make_unique<Surface>(chain, static_cast<size_t>(i), caps,
                                                            request.width, request.height,
-                                                           request.format,
-                                                           std::move(memories[i])));
+                                                           request.format, std::move(memories[i])));
     }
     Surface* made = chain->members.front().get();
     made->SetKeys(request.sourceKey, request.destinationKey);
@@ -221,8 +220,8 @@ HRESULT Surface::Blt(LPRECT destination, IDirectDrawSurface7* sourceSurface, LPR
                      DWORD flags, LPDDBLTFX effects) {
     const HRESULT hooked = HookedDrawResult(DrawCall::kBlt);
     if (FAILED(hooked)) return hooked;
-    constexpr DWORD kServed = DDBLT_COLORFILL | DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE |
-                              DDBLT_WAIT | DDBLT_ASYNC | DDBLT_DONOTWAIT;
+    constexpr DWORD kServed = DDBLT_COLORFILL | DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE | DDBLT_WAIT |
+                              DDBLT_ASYNC | DDBLT_DONOTWAIT;
     if ((flags & ~kServed) != 0) return DDERR_UNSUPPORTED;
     auto* const source = static_cast<Surface*>(sourceSurface);
     const bool fill = (flags & DDBLT_COLORFILL) != 0;
@@ -343,8 +342,8 @@ HRESULT Surface::GetDC(HDC* dc) {
     DeviceContext* const record = FindDc(made);
     if (record == nullptr) return DDERR_GENERIC;
     const PixelRows rows = Rows();
-    record->memoryTarget = DcTarget{rows.top, rows.pitch, width_, height_, BitsOf(format_),
-                                    format_ == PixelFormat::kRgb565};
+    record->memoryTarget = DcTarget{rows.top, rows.pitch,      width_,
+                                    height_,  BitsOf(format_), format_ == PixelFormat::kRgb565};
     record->owner = this;
     dc_ = made;
     *dc = made;
@@ -433,8 +432,8 @@ HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER clipperInterface) {
 HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
     const HRESULT hooked = HookedDrawResult(DrawCall::kSetColorKey);
     if (FAILED(hooked)) return hooked;
-    const DWORD kind = flags & (DDCKEY_DESTBLT | DDCKEY_DESTOVERLAY | DDCKEY_SRCBLT |
-                                DDCKEY_SRCOVERLAY);
+    const DWORD kind =
+        flags & (DDCKEY_DESTBLT | DDCKEY_DESTOVERLAY | DDCKEY_SRCBLT | DDCKEY_SRCOVERLAY);
     if ((flags & ~(kind | DDCKEY_COLORSPACE)) != 0 || kind == 0 || (kind & (kind - 1)) != 0)
         return DDERR_INVALIDPARAMS;
     // There are no overlays.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The sample host and a key probe in real GTK windows on a virtual X screen (Xvfb): the client
+# The sample host and two probes in real GTK windows on a virtual X screen (Xvfb): the client
 # area shows the engine's frame below a menu bar, Help > About opens and closes with OK while the
 # host keeps animating, keys reach a window procedure with their virtual-key and scan codes,
-# message boxes keep the program's messages running, and the frame rates headless and under
-# Xvfb are reported. It runs on the normal build and again on the sanitizer build (build/asan),
-# whose programs must end without a memory error or a leak of ours. DRAVIK_BUILD_DIR names one
-# build to check instead. Waits only by polling with a time limit.
+# message boxes keep the program's messages running, a DirectDraw primary shows what is blitted
+# onto it in its window and, full screen, what is flipped, scaled to fit the screen, and the
+# frame rates headless and under Xvfb are reported. It runs on the normal build and again on the
+# sanitizer build (build/asan), whose programs must end without a memory error or a leak of
+# ours. DRAVIK_BUILD_DIR names one build to check instead. Waits only by polling with a time
+# limit.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -143,6 +145,53 @@ check_keys() {
 
 }
 
+check_ddraw() {
+  echo "== DirectDraw: a windowed primary, then full screen"
+  DRAVIK_BACKEND=gtk "$ddraw" >"$work/ddraw.log" 2>&1 &
+  ddraw_pid=$!
+  pids+=("$ddraw_pid")
+  poll 60 has_window "^Dravik DirectDraw probe$" ||
+    { cat "$work/ddraw.log" >&2; fail "the DirectDraw probe's window did not appear"; }
+  poll 10 grep -qx "windowed" "$work/ddraw.log" ||
+    { cat "$work/ddraw.log" >&2; fail "the DirectDraw probe did not set up its windowed primary"; }
+  dd_wid=$(visible_window "^Dravik DirectDraw probe$")
+  eval "$(xdotool getwindowgeometry --shell "$dd_wid" | sed 's/^/DD_/')"
+  shows_windowed() {
+    import -window root "$work/ddraw.png"
+    "$ddraw" check "$work/ddraw.png" windowed "$DD_X" "$DD_Y" >"$work/ddraw-check.log"
+  }
+  poll 20 shows_windowed ||
+    { cat "$work/ddraw-check.log"; fail "the window does not show what was blitted onto the primary"; }
+  cat "$work/ddraw-check.log"
+
+  xdotool windowactivate "$dd_wid" 2>/dev/null || xdotool windowfocus "$dd_wid"
+  xdotool key space
+  poll 10 grep -qx "fullscreen" "$work/ddraw.log" ||
+    { cat "$work/ddraw.log" >&2; fail "the DirectDraw probe did not go full screen"; }
+  # The back end places the window over the whole screen itself (there is no window manager).
+  covers_screen() {
+    eval "$(xdotool getwindowgeometry --shell "$dd_wid" | sed 's/^/FS_/')"
+    [ "$FS_X" = 0 ] && [ "$FS_Y" = 0 ] && [ "$FS_WIDTH" = 1024 ] && [ "$FS_HEIGHT" = 768 ]
+  }
+  poll 10 covers_screen ||
+    fail "the full-screen window is ${FS_WIDTH}x${FS_HEIGHT} at ($FS_X, $FS_Y), not the screen"
+  shows_fullscreen() {
+    import -window root "$work/ddraw.png"
+    "$ddraw" check "$work/ddraw.png" fullscreen >"$work/ddraw-check.log"
+  }
+  poll 20 shows_fullscreen ||
+    { cat "$work/ddraw-check.log"; fail "the screen does not show the flipped picture scaled to fit"; }
+  cat "$work/ddraw-check.log"
+
+  xdotool windowfocus "$dd_wid"
+  xdotool key Escape
+  poll 10 bash -c "! kill -0 $ddraw_pid 2>/dev/null" || fail "Escape did not end the DirectDraw probe"
+  wait "$ddraw_pid" || { cat "$work/ddraw.log" >&2; fail "the DirectDraw probe ended with a failure"; }
+  grep -qx "restored 100 80 420 320" "$work/ddraw.log" ||
+    { cat "$work/ddraw.log" >&2; fail "the window did not get its own rectangle back"; }
+  echo "released: the window is back at its own rectangle"
+}
+
 check_host() {
   # Every frame the host can show: its effect level runs through 32 values, so 32 headless runs
   # that stop after 1 to 32 presents write them all.
@@ -233,10 +282,12 @@ for build in $builds; do
   host=$build/Sample/Dravik_API/Dravik_API
   probe=$build/tests/xvfb/xvfb_key_probe
   compare=$build/tests/xvfb/xvfb_frame_compare
-  for program in "$probe" "$compare"; do
+  ddraw=$build/tests/xvfb/xvfb_ddraw_probe
+  for program in "$probe" "$compare" "$ddraw"; do
     [ -x "$program" ] || fail "$program is not built"
   done
   check_keys
+  check_ddraw
   if [ -x "$host" ]; then
     check_host
     # Rates of a sanitizer build say nothing of the engine's speed.

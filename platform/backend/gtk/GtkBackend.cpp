@@ -218,8 +218,7 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     return native->dialog ? TRUE : FALSE;
 }
 
-void QueueMouse(gpointer data, const UINT message, gdouble x, gdouble y,
-                const WPARAM keyFlags) {
+void QueueMouse(gpointer data, const UINT message, gdouble x, gdouble y, const WPARAM keyFlags) {
     const auto* native = static_cast<NativeWindow*>(data);
     // A full-screen window's pointer lies over its scaled store: back to client coordinates.
     const WindowRecord* record = FindWindowRecord(native->hwnd);
@@ -596,7 +595,8 @@ class GtkBackend final : public Backend {
             native->fullScreen = record.fullScreen;
             gtk_window_set_decorated(GTK_WINDOW(native->window), !native->fullScreen);
             gtk_window_set_keep_above(GTK_WINDOW(native->window), native->fullScreen);
-            native->placed = RECT{};
+            // Placed anew, wherever it was.
+            native->placed = RECT{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
             if (native->area) gtk_widget_queue_draw(native->area);
         }
 

@@ -74,10 +74,6 @@ void Rgb555To32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
     }
 }
 
-void Rgb555To24(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
-    for (size_t i = 0; i < n; ++i) Store24(d + 3 * i, Xrgb555(Load16(s + 2 * i)));
-}
-
 // 5-6-5 to XRGB likewise: red and blue as above, the 6-bit green g becoming g << 2 | g >> 4.
 void Rgb565To32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
     auto* out = reinterpret_cast<uint32_t*>(d);
@@ -86,6 +82,10 @@ void Rgb565To32(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
         out[i] = ((p & 0xF800) << 8) | ((p & 0xE000) << 3) | ((p & 0x07E0) << 5) |
                  ((p & 0x0600) >> 1) | ((p & 0x001F) << 3) | ((p & 0x001C) >> 2);
     }
+}
+
+void Rgb555To24(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {
+    for (size_t i = 0; i < n; ++i) Store24(d + 3 * i, Xrgb555(Load16(s + 2 * i)));
 }
 
 void Rgb565To24(uint8_t* d, const uint8_t* s, size_t n, const uint32_t*) {

@@ -64,10 +64,8 @@ TEST_F(DrawTest, CooperativeLevelsTakeTheDocumentedCombinations) {
         EXPECT_EQ(dd_->SetCooperativeLevel(c.window, c.flags), c.expected);
     }
     // Exclusive mode is one object's at a time; the others cannot change the mode meanwhile.
-    IDirectDraw7* other = nullptr;
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&other), IID_IDirectDraw7,
-                                 nullptr),
-              DD_OK);
+    IDirectDraw7* other = NewDirectDraw();
+    ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->SetCooperativeLevel(window, kFullScreen), DDERR_EXCLUSIVEMODEALREADYSET);
     EXPECT_EQ(other->SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
     EXPECT_EQ(other->SetDisplayMode(640, 480, 16, 0, 0), DDERR_NOEXCLUSIVEMODE);
@@ -95,8 +93,11 @@ TEST_F(DrawTest, TheModeStartsAtTheScreenIn565AndComesBackWhenItsSetterLeaves) {
         HRESULT expected;
     };
     const Case cases[] = {
-        {640, 480, 16, DD_OK}, {800, 600, 32, DD_OK}, {320, 200, 8, DD_OK},
-        {640, 480, 24, DDERR_INVALIDMODE}, {0, 480, 16, DDERR_INVALIDMODE},
+        {640, 480, 16, DD_OK},
+        {800, 600, 32, DD_OK},
+        {320, 200, 8, DD_OK},
+        {640, 480, 24, DDERR_INVALIDMODE},
+        {0, 480, 16, DDERR_INVALIDMODE},
         {640, 16385, 16, DDERR_INVALIDMODE},
     };
     for (const Case& c : cases) {
@@ -114,9 +115,8 @@ TEST_F(DrawTest, TheModeStartsAtTheScreenIn565AndComesBackWhenItsSetterLeaves) {
     EXPECT_EQ(dd_->SetDisplayMode(640, 480, 16, 0, 1), DDERR_INVALIDPARAMS);
     // The object that set the mode is released: the screen's own mode is back.
     ASSERT_EQ(dd_->Release(), 0u);
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd_), IID_IDirectDraw7,
-                                 nullptr),
-              DD_OK);
+    dd_ = NewDirectDraw();
+    ASSERT_NE(dd_, nullptr);
     ASSERT_EQ(dd_->SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
     const SurfacePtr primary = Make(Description(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE));
     const DDSURFACEDESC2 d = DescriptionOf(primary.get());
@@ -164,8 +164,8 @@ TEST_F(DrawTest, TheEnginesDescriptionsMakeTheirSurfaces) {
     constexpr DWORD kMemory = DDSCAPS_SYSTEMMEMORY | DDSCAPS_LOCALVIDMEM;
     ASSERT_EQ(dd_->SetCooperativeLevel(window, kFullScreen), DD_OK);
     ASSERT_EQ(dd_->SetDisplayMode(640, 480, 16, 0, 0), DD_OK);
-    DDSURFACEDESC2 chain =
-        Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT | DDSD_CKSRCBLT, kChainCaps | kMemory, 0, 0, 1);
+    DDSURFACEDESC2 chain = Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT | DDSD_CKSRCBLT,
+                                       kChainCaps | kMemory, 0, 0, 1);
     chain.ddckCKSrcBlt = DDCOLORKEY{0, 0};
     const SurfacePtr front = Make(chain);
     ASSERT_TRUE(front);
@@ -173,8 +173,7 @@ TEST_F(DrawTest, TheEnginesDescriptionsMakeTheirSurfaces) {
     EXPECT_EQ(d.dwFlags & (DDSD_BACKBUFFERCOUNT | DDSD_CKSRCBLT | DDSD_PITCH),
               DDSD_BACKBUFFERCOUNT | DDSD_CKSRCBLT | DDSD_PITCH);
     EXPECT_EQ(d.dwBackBufferCount, 1u);
-    EXPECT_EQ(d.ddsCaps.dwCaps,
-              kChainCaps | kMemory | DDSCAPS_FRONTBUFFER | DDSCAPS_VISIBLE);
+    EXPECT_EQ(d.ddsCaps.dwCaps, kChainCaps | kMemory | DDSCAPS_FRONTBUFFER | DDSCAPS_VISIBLE);
     EXPECT_EQ(d.dwWidth, 640u);
     EXPECT_EQ(d.lPitch, 1280);
     DDSCAPS2 backCaps{DDSCAPS_BACKBUFFER, 0, 0, 0};
@@ -185,13 +184,12 @@ TEST_F(DrawTest, TheEnginesDescriptionsMakeTheirSurfaces) {
     back->Release();
 
     ASSERT_EQ(dd_->SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
-    IDirectDraw7* windowed = nullptr;
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&windowed), IID_IDirectDraw7,
-                                 nullptr),
-              DD_OK);
+    IDirectDraw7* windowed = NewDirectDraw();
+    ASSERT_NE(windowed, nullptr);
     ASSERT_EQ(windowed->SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
     DDSURFACEDESC2 alone = Description(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE);
-    DDSURFACEDESC2 offscreen = Description(kOffscreenFields, DDSCAPS_OFFSCREENPLAIN | kMemory, 322, 2);
+    DDSURFACEDESC2 offscreen =
+        Description(kOffscreenFields, DDSCAPS_OFFSCREENPLAIN | kMemory, 322, 2);
     IDirectDrawSurface7* primary = nullptr;
     IDirectDrawSurface7* buffer = nullptr;
     ASSERT_EQ(windowed->CreateSurface(&alone, &primary, nullptr), DD_OK);
@@ -252,8 +250,7 @@ TEST_F(DrawTest, BadDescriptionsAreRefused) {
         {"a chain of no back buffers",
          Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT, kChainCaps, 0, 0, 0), DDERR_INVALIDPARAMS},
         {"a chain without exclusive mode",
-         Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT, kChainCaps, 0, 0, 1),
-         DDERR_NOEXCLUSIVEMODE},
+         Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT, kChainCaps, 0, 0, 1), DDERR_NOEXCLUSIVEMODE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,13 +262,11 @@ TEST_F(DrawTest, BadDescriptionsAreRefused) {
     const SurfacePtr primary = Make(Description(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE));
     DDSURFACEDESC2 second = Description(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE);
     EXPECT_EQ(dd_->CreateSurface(&second, &surface, nullptr), DDERR_PRIMARYSURFACEALREADYEXISTS);
-    IDirectDraw7* other = nullptr;
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&other), IID_IDirectDraw7,
-                                 nullptr),
-              DD_OK);
+    IDirectDraw7* other = NewDirectDraw();
+    ASSERT_NE(other, nullptr);
     ASSERT_EQ(other->SetCooperativeLevel(window, kFullScreen), DD_OK);
-    DDSURFACEDESC2 huge = Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT, kChainCaps, 0, 0,
-                                      0xFFFFFFFFu);
+    DDSURFACEDESC2 huge =
+        Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT, kChainCaps, 0, 0, 0xFFFFFFFFu);
     EXPECT_EQ(other->CreateSurface(&huge, &surface, nullptr), DDERR_OUTOFMEMORY);
     EXPECT_EQ(other->Release(), 0u);
 }
@@ -331,7 +326,8 @@ TEST_F(DrawTest, AnyCallCanBeMadeToFail) {
     const HWND window = MakeWindow();
     ASSERT_EQ(dd_->SetCooperativeLevel(window, kFullScreen), DD_OK);
     ASSERT_EQ(dd_->SetDisplayMode(32, 16, 16, 0, 0), DD_OK);
-    const SurfacePtr front = Make(Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT, kChainCaps, 0, 0, 1));
+    const SurfacePtr front =
+        Make(Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT, kChainCaps, 0, 0, 1));
     const SurfacePtr offscreen = Offscreen(4, 4);
     ClipperPtr clipper;
     {
@@ -359,7 +355,8 @@ TEST_F(DrawTest, AnyCallCanBeMadeToFail) {
     const Case cases[] = {
         {DrawCall::kDirectDrawCreateEx,
          [&] { return DirectDrawCreateEx(nullptr, &created, IID_IDirectDraw7, nullptr); }},
-        {DrawCall::kSetCooperativeLevel, [&] { return dd_->SetCooperativeLevel(window, DDSCL_NORMAL); }},
+        {DrawCall::kSetCooperativeLevel,
+         [&] { return dd_->SetCooperativeLevel(window, DDSCL_NORMAL); }},
         {DrawCall::kSetDisplayMode, [&] { return dd_->SetDisplayMode(64, 64, 16, 0, 0); }},
         {DrawCall::kCreateSurface, [&] { return dd_->CreateSurface(&make, &out, nullptr); }},
         {DrawCall::kCreateClipper, [&] { return dd_->CreateClipper(0, &madeClipper, nullptr); }},

@@ -47,8 +47,8 @@ inline SurfaceMemory MemoryOf(IDirectDrawSurface7* surface) {
     description.dwSize = sizeof(description);
     SurfaceMemory memory;
     if (surface->Lock(nullptr, &description, DDLOCK_WAIT, nullptr) != DD_OK) return memory;
-    memory = {static_cast<uint8_t*>(description.lpSurface), description.lPitch,
-              description.dwWidth, description.dwHeight};
+    memory = {static_cast<uint8_t*>(description.lpSurface), description.lPitch, description.dwWidth,
+              description.dwHeight};
     surface->Unlock(nullptr);
     return memory;
 }
@@ -66,13 +66,20 @@ inline uint32_t Widened565(uint16_t p) {
     return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
+// A new DirectDraw object (null when creation fails, which the test reports).
+inline IDirectDraw7* NewDirectDraw() {
+    IDirectDraw7* dd = nullptr;
+    EXPECT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),
+              DD_OK);
+    return dd;
+}
+
 class DrawTest : public PlatformTest {
   protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd_), IID_IDirectDraw7,
-                                     nullptr),
-                  DD_OK);
+        dd_ = NewDirectDraw();
+        ASSERT_NE(dd_, nullptr);
     }
     void TearDown() override {
         // Every surface a test made is gone then, so the object goes with its last reference.
@@ -120,8 +127,8 @@ class DrawTest : public PlatformTest {
         return SurfacePtr(surface);
     }
     SurfacePtr Offscreen(DWORD width, DWORD height) {
-        return Make(Description(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN,
-                                width, height));
+        return Make(Description(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, width,
+                                height));
     }
 
     HWND Shown(int width, int height) {

@@ -91,11 +91,11 @@ TEST_F(PrimaryTest, ABlitOntoThePrimaryShowsAsSetDIBitsToDeviceWidensItsPixels) 
         } else {
             const HWND peer = At(kLeft + 300, kTop, kWidth, kHeight);
             BITMAPINFO info{};
-            info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 16,
-                                              BI_RGB, 0, 0, 0, 0, 0};
+            info.bmiHeader = BITMAPINFOHEADER{
+                sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 16, BI_RGB, 0, 0, 0, 0, 0};
             const HDC dc = GetDC(peer);
-            ASSERT_EQ(SetDIBitsToDevice(dc, 0, 0, kWidth, kHeight, 0, 0, 0, kHeight,
-                                        picture.data(), &info, DIB_RGB_COLORS),
+            ASSERT_EQ(SetDIBitsToDevice(dc, 0, 0, kWidth, kHeight, 0, 0, 0, kHeight, picture.data(),
+                                        &info, DIB_RGB_COLORS),
                       kHeight);
             ReleaseDC(peer, dc);
             EXPECT_EQ(image.pixels, dvtest::ReadClientPixels(peer).pixels);
@@ -105,9 +105,8 @@ TEST_F(PrimaryTest, ABlitOntoThePrimaryShowsAsSetDIBitsToDeviceWidensItsPixels) 
         back.reset();
         primary_.reset();
         EXPECT_EQ(dd_->Release(), 0u);
-        ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd_), IID_IDirectDraw7,
-                                     nullptr),
-                  DD_OK);
+        dd_ = NewDirectDraw();
+        ASSERT_NE(dd_, nullptr);
     }
 }
 
@@ -233,7 +232,7 @@ TEST_F(PrimaryTest, AnUnlockOrAReleasedDcOfThePrimaryShowsItsPixels) {
     EXPECT_EQ(dvtest::ReadClientPixels(window).At(0, 0), 0u);
     ASSERT_EQ(primary_->ReleaseDC(dc), DD_OK);
     EXPECT_EQ(dvtest::ReadClientPixels(window).At(0, 0), 0xFFFFFFu);  // the text's white box
-    EXPECT_EQ(dvtest::PresentCount(), 0u);  // drawing, not a frame
+    EXPECT_EQ(dvtest::PresentCount(), 0u);                            // drawing, not a frame
 }
 
 TEST_F(PrimaryTest, AFullScreenFlipShowsInTheWindowCoveringTheDisplay) {

@@ -71,8 +71,10 @@ TEST_F(SurfaceTest, LocksHandOutMemoryThatStaysValidAfterTheUnlock) {
         const char* name;
         RECT rect;
     };
-    const Case bad[] = {{"past the right", {8, 0, 11, 1}}, {"past the bottom", {0, 3, 1, 5}},
-                        {"before the left", {-1, 0, 1, 1}}, {"empty", {2, 2, 2, 3}},
+    const Case bad[] = {{"past the right", {8, 0, 11, 1}},
+                        {"past the bottom", {0, 3, 1, 5}},
+                        {"before the left", {-1, 0, 1, 1}},
+                        {"empty", {2, 2, 2, 3}},
                         {"upside down", {0, 3, 1, 2}}};
     for (const Case& c : bad) {
         SCOPED_TRACE(c.name);
@@ -243,8 +245,7 @@ TEST_F(SurfaceTest, BltRefusesWhatItCannotDo) {
         {"a fill with a source", source.get(), DDBLT_COLORFILL, &fx, DDERR_INVALIDPARAMS},
         {"a fill without effects", nullptr, DDBLT_COLORFILL, nullptr, DDERR_INVALIDPARAMS},
         {"effects of another size", nullptr, DDBLT_COLORFILL, &wrongSize, DDERR_INVALIDPARAMS},
-        {"both keys", source.get(), DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE, &fx,
-         DDERR_INVALIDPARAMS},
+        {"both keys", source.get(), DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE, &fx, DDERR_INVALIDPARAMS},
         {"a source without a key", source.get(), DDBLT_KEYSRC, nullptr, DDERR_COLORKEYNOTSET},
         {"a raster operation", source.get(), 0x00020000, &fx, DDERR_UNSUPPORTED},
         {"a destination key", source.get(), 0x00002000, &fx, DDERR_UNSUPPORTED},
@@ -300,7 +301,8 @@ TEST_P(FlipTest, FlippingRotatesTheChainsMemory) {
         ASSERT_EQ(primary_->Flip(nullptr, DDFLIP_WAIT), DD_OK);
         for (size_t i = 0; i < chain.size(); ++i) {
             const size_t from = (i + flip) % chain.size();
-            EXPECT_EQ(MemoryOf(chain[i]).bits, memory[from]) << "flip " << flip << ", surface " << i;
+            EXPECT_EQ(MemoryOf(chain[i]).bits, memory[from])
+                << "flip " << flip << ", surface " << i;
             EXPECT_EQ(MemoryOf(chain[i]).At16(0, 0), 0x1000 + from);
         }
     }
@@ -348,8 +350,8 @@ TEST_F(SurfaceTest, TextOutDrawsIntoA565SurfaceThroughItsDC) {
     EXPECT_FALSE(TextOutA(dc, 0, 0, "x", 1));  // the DC is gone with its release
 
     BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 16, BI_RGB,
-                                      0, 0, 0, 0, 0};
+    info.bmiHeader =
+        BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 16, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     const HDC memoryDc = CreateCompatibleDC(nullptr);
     const HBITMAP section = CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -362,9 +364,9 @@ TEST_F(SurfaceTest, TextOutDrawsIntoA565SurfaceThroughItsDC) {
         for (int x = 0; x < kWidth; ++x) {
             const uint16_t e = expected[y * kWidth + x];
             EXPECT_EQ(memory.At16(x, y), e == 0x7FFF ? 0xFFFF : e) << x << ", " << y;
-            if (e == 0x7FFF) box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
-                                        std::max<LONG>(box.right, x + 1),
-                                        std::max<LONG>(box.bottom, y + 1)};
+            if (e == 0x7FFF)
+                box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
         }
     }
     EXPECT_EQ(box.left, 2);
@@ -397,8 +399,7 @@ TEST_F(SurfaceTest, AModeChangeLosesSurfacesUntilTheModeIsBack) {
         EXPECT_EQ(surface->IsLost(), DDERR_SURFACELOST);
         EXPECT_EQ(surface->Lock(nullptr, &d, 0, nullptr), DDERR_SURFACELOST);
         EXPECT_EQ(surface->GetDC(&dc), DDERR_SURFACELOST);
-        EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx),
-                  DDERR_SURFACELOST);
+        EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACELOST);
         EXPECT_EQ(surface->Restore(), DDERR_WRONGMODE);
     }
     // The off-screen surface comes back in any mode of its depth, the primary in its own mode
