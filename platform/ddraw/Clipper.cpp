@@ -1,19 +1,13 @@
 // The clipper's methods.
 #include "ddraw/Clipper.h"
 
+#include "ddraw/ComObject.h"
 #include "ddraw/DrawHooks.h"
 
 namespace dvplatform {
 
 HRESULT Clipper::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDirectDrawClipper)) {
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    *object = static_cast<IDirectDrawClipper*>(this);
-    return S_OK;
+    return QueryOwnInterface<IDirectDrawClipper>(this, iid, IID_IDirectDrawClipper, object);
 }
 
 ULONG Clipper::AddRef() {

@@ -5,6 +5,7 @@
 
 #include "ddraw/Clipper.h"
 #include "ddraw/Display.h"
+#include "ddraw/ComObject.h"
 #include "ddraw/DrawHooks.h"
 #include "ddraw/Surface.h"
 #include "win32/user/WindowTable.h"
@@ -21,14 +22,7 @@ constexpr DWORD kMemoryCaps =
 }  // namespace
 
 HRESULT DrawDevice::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDirectDraw7)) {
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    *object = static_cast<IDirectDraw7*>(this);
-    return S_OK;
+    return QueryOwnInterface<IDirectDraw7>(this, iid, IID_IDirectDraw7, object);
 }
 
 ULONG DrawDevice::AddRef() {

@@ -9,6 +9,7 @@
 #include "ddraw/Blit.h"
 #include "ddraw/Clipper.h"
 #include "ddraw/DrawDevice.h"
+#include "ddraw/ComObject.h"
 #include "ddraw/DrawHooks.h"
 #include "win32/gdi/DeviceContext.h"
 #include "win32/user/WindowTable.h"
@@ -194,14 +195,7 @@ void Surface::Shown(const RECT& area, bool present) const {
 }
 
 HRESULT Surface::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDirectDrawSurface7)) {
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    *object = static_cast<IDirectDrawSurface7*>(this);
-    return S_OK;
+    return QueryOwnInterface<IDirectDrawSurface7>(this, iid, IID_IDirectDrawSurface7, object);
 }
 
 ULONG Surface::AddRef() {

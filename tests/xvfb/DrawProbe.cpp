@@ -15,7 +15,6 @@
 //       black bars beside it.
 //
 // Exit status 0 when the screen shows the picture, 1 when not, 2 on bad input.
-#include <cairo.h>
 #include <ddraw.h>
 #include <windows.h>
 
@@ -26,6 +25,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "PngPicture.h"
 
 namespace {
 
@@ -204,37 +205,8 @@ int RunProbe() {
 
 // --- the check ---------------------------------------------------------------------------
 
-struct Screen {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;  // 0xRRGGBB
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-bool Load(const char* path, Screen* out) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(path);
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    if (ok) {
-        cairo_surface_flush(surface);
-        out->width = cairo_image_surface_get_width(surface);
-        out->height = cairo_image_surface_get_height(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        out->pixels.resize(static_cast<size_t>(out->width) * out->height);
-        for (int y = 0; y < out->height; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-            for (int x = 0; x < out->width; ++x)
-                out->pixels[static_cast<size_t>(y) * out->width + x] = row[x] & 0xFFFFFF;
-        }
-    }
-    cairo_surface_destroy(surface);
-    if (!ok) std::fprintf(stderr, "cannot read %s\n", path);
-    return ok;
-}
-
 // Whether the screen point shows the colour; prints the first few that do not.
-bool Expect(const Screen& screen, double x, double y, uint32_t colour, int* misses) {
+bool Expect(const Picture& screen, double x, double y, uint32_t colour, int* misses) {
     const int px = static_cast<int>(x), py = static_cast<int>(y);
     const bool inside = px >= 0 && py >= 0 && px < screen.width && py < screen.height;
     const uint32_t seen = inside ? screen.At(px, py) : 0xFFFFFFFFu;
@@ -247,7 +219,7 @@ bool Expect(const Screen& screen, double x, double y, uint32_t colour, int* miss
 
 // The blocks of a picture of width x height shown from (left, top) scaled by scale: each
 // block's middle and four points halfway to its corners.
-int CheckBlocks(const Screen& screen, double left, double top, double scale, int width,
+int CheckBlocks(const Picture& screen, double left, double top, double scale, int width,
                 int height) {
     int misses = 0;
     const double blockWidth = double(width) / kColumns * scale;
@@ -266,8 +238,8 @@ int CheckBlocks(const Screen& screen, double left, double top, double scale, int
 }
 
 int RunCheck(int argc, char** argv) {
-    Screen screen;
-    if (argc < 4 || !Load(argv[2], &screen)) return 2;
+    Picture screen;
+    if (argc < 4 || !LoadPng(argv[2], &screen)) return 2;
     const std::string mode = argv[3];
     if (mode == "windowed" && argc == 6) {
         const int left = std::atoi(argv[4]), top = std::atoi(argv[5]);

@@ -6,8 +6,6 @@
 // LEFT, TOP, WIDTH and HEIGHT are the window's outer geometry. The client area lies below the
 // menu bar, so the program tries every menu-bar height and reports the first that shows a frame
 // pixel for pixel over the rows both have. Exit status 0 when found, 1 when not, 2 on bad input.
-#include <cairo.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,39 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "PngPicture.h"
+
 namespace {
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;  // 0xRRGGBB
-    uint32_t At(const int x, const int y) const {
-        return pixels[static_cast<size_t>(y) * width + x];
-    }
-};
-
-bool Load(const char* path, Picture* out) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(path);
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    if (ok) {
-        cairo_surface_flush(surface);
-        out->width = cairo_image_surface_get_width(surface);
-        out->height = cairo_image_surface_get_height(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        out->pixels.resize(static_cast<size_t>(out->width) * out->height);
-        for (int y = 0; y < out->height; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-            for (int x = 0; x < out->width; ++x) {
-                out->pixels[static_cast<size_t>(y) * out->width + x] = row[x] & 0xFFFFFF;
-            }
-        }
-    }
-    cairo_surface_destroy(surface);
-    if (!ok) std::fprintf(stderr, "cannot read %s\n", path);
-    return ok;
-}
 
 // Whether the screen, from (left, top), shows the frame's top rows (width by rows pixels).
 bool Shows(const Picture& screen, const int left, const int top, const Picture& frame,
@@ -78,7 +46,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Picture screen;
-    if (!Load(argv[1], &screen)) return 2;
+    if (!LoadPng(argv[1], &screen)) return 2;
     const int left = std::atoi(argv[2]);
     const int top = std::atoi(argv[3]);
     const int width = std::atoi(argv[4]);
@@ -92,7 +60,7 @@ int main(int argc, char** argv) {
     std::vector<Picture> frames;
     for (int i = 6; i < argc; ++i) {
         frames.emplace_back();
-        if (!Load(argv[i], &frames.back())) return 2;
+        if (!LoadPng(argv[i], &frames.back())) return 2;
     }
     for (int bar = 1; bar < height / 2; ++bar) {
         for (size_t f = 0; f < frames.size(); ++f) {
