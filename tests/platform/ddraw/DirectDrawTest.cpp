@@ -6,6 +6,14 @@
 
 #include "DrawFixture.h"
 
+using fixtures::SurfacePtr;
+using fixtures::ClipperPtr;
+using fixtures::Description;
+using fixtures::MemoryOf;
+using fixtures::DescriptionOf;
+using fixtures::NewDirectDraw;
+using fixtures::DrawTest;
+
 namespace {
 
 constexpr DWORD kFullScreen =

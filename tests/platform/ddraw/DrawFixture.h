@@ -11,6 +11,8 @@
 
 #include "PlatformFixture.h"
 
+namespace fixtures {
+
 // Releases a COM object when it goes out of scope.
 struct ComRelease {
     void operator()(IUnknown* object) const { object->Release(); }
@@ -141,3 +143,5 @@ class DrawTest : public PlatformTest {
     SurfacePtr primary_;
     SurfacePtr back_;
 };
+
+}  // namespace fixtures

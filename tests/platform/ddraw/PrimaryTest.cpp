@@ -7,6 +7,13 @@
 
 #include "DrawFixture.h"
 
+using fixtures::SurfacePtr;
+using fixtures::SurfaceMemory;
+using fixtures::MemoryOf;
+using fixtures::Widened565;
+using fixtures::NewDirectDraw;
+using fixtures::DrawTest;
+
 namespace {
 
 // Window positions are screen coordinates; headless windows have no frame, so a window's

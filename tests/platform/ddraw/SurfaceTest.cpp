@@ -6,6 +6,13 @@
 
 #include "DrawFixture.h"
 
+using fixtures::SurfacePtr;
+using fixtures::Description;
+using fixtures::SurfaceMemory;
+using fixtures::MemoryOf;
+using fixtures::DescriptionOf;
+using fixtures::DrawTest;
+
 namespace {
 
 class SurfaceTest : public DrawTest {
