@@ -86,12 +86,14 @@ bool CEngineObject::CopySurfaceToSprite(int sprite, int surface) {
     if (!display || !sprites || !m_engine) return false;
     const SURFACEINFO* const spriteRecord = sprites->GetSurfaceRecord(sprite);
     const SURFACEINFO* const surfaceRecord = display->GetSurfaceRecord(surface);
-    if (!spriteRecord ||
+    // The display's pixels of the surface (the DirectDraw display's are its back buffer's),
+    // sized by the surface's record.
+    const uint8_t* const pixels = display->GetPixels(surface);
+    if (!spriteRecord || !pixels ||
         !HoldsPixels(surfaceRecord, CSurfaceBase::BytesPerPixel(m_engine->bitsPerPixel)))
         return false;
-    return sprites->CopyRect24(BLITRECT{0, 0, spriteRecord->width, spriteRecord->height},
-                               surfaceRecord->pixels, surfaceRecord->width, surfaceRecord->height,
-                               sprite);
+    return sprites->CopyRect24(BLITRECT{0, 0, spriteRecord->width, spriteRecord->height}, pixels,
+                               surfaceRecord->width, surfaceRecord->height, sprite);
 }
 
 LONG CEngineObject::BltUnimplemented(int x, int y, DWORD value, int sprite, int surface) {

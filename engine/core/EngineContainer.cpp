@@ -5,6 +5,8 @@
 #include <new>
 
 #include "DataTable.h"
+#include "DdDisplay.h"
+#include "DdSpriteTable.h"
 #include "EffectPlayer.h"
 #include "FrameControl.h"
 #include "MotionPattern.h"
@@ -144,7 +146,9 @@ void CEngineContainer::PlaceWindow() {
 // software classes) and back surface 0 at the screen size.
 bool CEngineContainer::CreateDisplay() {
     if (m_engine->useDirectDraw) {
-        // Components 1 and 0 of DirectDraw mode arrive with the DirectDraw display.
+        if (!Install(kDisplay, new (std::nothrow) CDdDisplay(m_engine))) return false;
+        auto* const sprites = new (std::nothrow) CDdSpriteTable(m_engine);
+        if (!Install(kSpriteTable, sprites) || !sprites->HasTables()) return false;
         return CreateSurface(m_engine->screenWidth, m_engine->screenHeight, 0, 0) == 1;
     }
     if (!Install(kDisplay, new (std::nothrow) CSoftDisplay(m_engine))) return false;

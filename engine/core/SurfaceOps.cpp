@@ -3,6 +3,7 @@
 // calls their slots through the route; the pixel work happens in their records and drawers.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "EngineContainer.h"
 #include "EngineObject.h"
@@ -99,9 +100,7 @@ void CEngineObject::DeleteAllSurface() {
 
 LONG CEngineObject::GetSurfacePitch(int index) {
     CSurfaceBase* const display = m_container ? m_container->GetDisplay() : nullptr;
-    if (!display || !m_engine) return 0;
-    if (m_engine->surfaceMemory & 1) return display->GetSurfaceWidth(index);
-    return display->GetPitchPixels();
+    return display ? display->RowPitch(index) : 0;
 }
 
 void CEngineObject::GetSurfaceRectBuffer(uint16_t* buffer, RECT rect, int index) {
@@ -137,9 +136,7 @@ void CEngineObject::DeleteAllSprite() {
 
 LONG CEngineObject::GetSpritePitch(int index) {
     CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr;
-    if (!sprites || !m_engine) return 0;
-    if (m_engine->surfaceMemory & 1) return sprites->GetSurfaceWidth(index);
-    return sprites->GetPitchPixels();
+    return sprites ? sprites->RowPitch(index) : 0;
 }
 
 SURFACEINFO* CEngineObject::GetSpriteRecord(int index) {
@@ -220,30 +217,37 @@ void CEngineObject::BltAll_UnCheckColorKey(const SPRITEPOS* sprites, int count, 
     BlitRle(*this, sprites, count, surface, &CSurfaceBase::DrawRleSpriteOpaque);
 }
 
+// The sprite placed at (x, y), clipped to the screen with its source rectangle. The sums are
+// 64-bit; a rectangle that ends up beyond 32 bits is held at the limit, where the blit refuses it.
 HRESULT CEngineObject::BltClipped(int x, int y, int sprite) {
     CEngineObject* const display = RouteTarget(kDisplay);
     CEngineObject* const sprites = RouteTarget(kSpriteTable);
     if (!display || !sprites || !m_engine) return 0;
     const POINT size = GetSpriteSize(sprite);
-    RECT destination{x, y, Add32(x, size.x), Add32(y, size.y)};
-    RECT source{0, 0, size.x, size.y};
-    if (destination.left < 0) {
-        source.left -= destination.left;
-        destination.left = 0;
+    int64_t left = x, top = y, right = int64_t{x} + size.x, bottom = int64_t{y} + size.y;
+    int64_t sourceLeft = 0, sourceTop = 0, sourceRight = size.x, sourceBottom = size.y;
+    if (left < 0) {
+        sourceLeft -= left;
+        left = 0;
     }
-    if (destination.top < 0) {
-        source.top -= destination.top;
-        destination.top = 0;
+    if (top < 0) {
+        sourceTop -= top;
+        top = 0;
     }
-    const int width = m_engine->screenWidth, height = m_engine->screenHeight;
-    if (destination.right > width) {
-        source.right -= destination.right - width;
-        destination.right = width;
+    const int64_t width = m_engine->screenWidth, height = m_engine->screenHeight;
+    if (right > width) {
+        sourceRight -= right - width;
+        right = width;
     }
-    if (destination.bottom > height) {
-        source.bottom -= destination.bottom - height;
-        destination.bottom = height;
+    if (bottom > height) {
+        sourceBottom -= bottom - height;
+        bottom = height;
     }
+    const auto held = [](int64_t value) {
+        return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    RECT destination{held(left), held(top), held(right), held(bottom)};
+    RECT source{held(sourceLeft), held(sourceTop), held(sourceRight), held(sourceBottom)};
     return sprites->BltSprite(&destination, &source, display->GetDeviceState(), sprite, 0);
 }
 

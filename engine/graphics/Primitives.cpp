@@ -77,17 +77,6 @@ class PixelTarget {
     RowLayout m_rows;
 };
 
-// The rows of a record as the primitives lay them out: as the record's row order says, with
-// top-down rows the record's width apart (the primitives are given no pitch).
-RowLayout PrimitiveRows(const SURFACEINFO& record, int bytesPerPixel) {
-    return RowsOf(record, bytesPerPixel, record.width);
-}
-
-// The rows of the thick lines and circles, which draw bottom-up whatever the record's order.
-RowLayout BottomUpRows(const SURFACEINFO& record) {
-    return RowLayout{false, record.width, record.height};
-}
-
 // ClipRect on 64-bit coordinates: false when nothing of the ordered rectangle lies in the
 // record; otherwise right and bottom are held at the size, left and top at 0.
 bool Clip64(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom, int64_t width,
@@ -230,8 +219,9 @@ void CSurfaceBase::DrawSegment(SURFACEINFO* record, RECT ends, uint32_t colour, 
     const uint8_t depth = m_engine->bitsPerPixel;
     if (depth != 16 && depth != 24) return;
     const int bytes = depth == 16 ? 2 : 3;
-    if (!HoldsPixels(record, bytes)) return;
-    const PixelTarget target(*record, record->pixels, bytes, PrimitiveRows(*record, bytes));
+    const LONG pitch = PitchOf(record);
+    if (!HoldsRows(record, bytes, pitch)) return;
+    const PixelTarget target(*record, record->pixels, bytes, RowsOf(*record, bytes, pitch));
     Segment(target, *record, ends.left, ends.top, ends.right, ends.bottom, colour);
 }
 
@@ -252,8 +242,9 @@ void CSurfaceBase::DrawBox(int index, RECT rect, uint8_t red, uint8_t green, uin
     SURFACEINFO* const record = GetSurfaceRecord(index);
     const int bytes = m_engine->bitsPerPixel == 16 ? 2 : 3;
     uint8_t* const pixels = GetPixels(index);
-    if (!HoldsPixels(record, bytes) || !pixels) return;
-    const PixelTarget target(*record, pixels, bytes, PrimitiveRows(*record, bytes));
+    const LONG pitch = PitchOf(record);
+    if (!HoldsRows(record, bytes, pitch) || !pixels) return;
+    const PixelTarget target(*record, pixels, bytes, RowsOf(*record, bytes, pitch));
     const int64_t left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
     const int64_t x0 = record->x, y0 = record->y, width = record->width, height = record->height;
     // Ring i draws on rows top + i and bottom - i and columns left + i and right - i; a ring
@@ -284,14 +275,15 @@ void CSurfaceBase::FillBox(int index, RECT rect, uint8_t red, uint8_t green, uin
     if (!m_engine || m_engine->bitsPerPixel != 16) return;
     SURFACEINFO* const record = GetSurfaceRecord(index);
     uint8_t* const pixels = GetPixels(index);
-    if (!HoldsPixels(record, 2) || !pixels) return;
+    const LONG pitch = PitchOf(record);
+    if (!HoldsRows(record, 2, pitch) || !pixels) return;
     const uint16_t colour = CSurfaceBase::PackRgb16(red, green, blue, IsRgb565() ? 1 : 0);
     int64_t left = std::min(rect.left, rect.right) - int64_t{record->x};
     int64_t right = std::max(rect.left, rect.right) - int64_t{record->x};
     int64_t top = std::min(rect.top, rect.bottom) - int64_t{record->y};
     int64_t bottom = std::max(rect.top, rect.bottom) - int64_t{record->y};
     if (!Clip64(left, top, right, bottom, record->width, record->height)) return;
-    const PixelTarget target(*record, pixels, 2, PrimitiveRows(*record, 2));
+    const PixelTarget target(*record, pixels, 2, RowsOf(*record, 2, pitch));
     for (int64_t y = top; y < bottom; ++y) target.Run(left, right, y, colour);
 }
 
@@ -304,8 +296,9 @@ void CSurfaceBase::DrawThickLine(RECT ends, const uint8_t* rgb, int pen, int ind
     const int bytes = depth == 16 ? 2 : 3;
     SURFACEINFO* const record = GetSurfaceRecord(index);
     uint8_t* const pixels = GetPixels(index);
-    if (!HoldsPixels(record, bytes) || !pixels) return;
-    const PixelTarget target(*record, pixels, bytes, BottomUpRows(*record));
+    const LONG pitch = PitchOf(record);
+    if (!HoldsRows(record, bytes, pitch) || !pixels) return;
+    const PixelTarget target(*record, pixels, bytes, RowsOf(*record, bytes, pitch));
 
     const int64_t n = pen;
     const int64_t g = patternSize;
@@ -397,7 +390,7 @@ void CSurfaceBase::DrawCircle(int centreX, int centreY, int radius, uint32_t col
     SURFACEINFO* const record = GetSurfaceRecord(index);
     uint8_t* const pixels = GetPixels(index);
     if (!HoldsPixels(record, 3) || !pixels) return;
-    const PixelTarget target(*record, pixels, 3, BottomUpRows(*record));
+    const PixelTarget target(*record, pixels, 3, RowsOf(*record, 3, record->width));
     for (int k = 0; k < 4096; ++k) {
         const double angle = k;
         const int64_t x = centreX + static_cast<int64_t>(std::trunc(radius * std::sin(angle)));

@@ -57,6 +57,11 @@ uint8_t CSurfaceBase::GetBitsPerPixel() const {
     return m_engine ? m_engine->bitsPerPixel : 0;
 }
 
+LONG CSurfaceBase::PitchOf(const SURFACEINFO* record) {
+    if (m_engine && (m_engine->surfaceMemory & 1)) return record ? record->width : 0;
+    return GetPitchPixels();
+}
+
 LONG CSurfaceBase::AllocSurface(int width, int height, int index) {
     SURFACEINFO* const record = RecordAt(index);
     if (!record) return 0;

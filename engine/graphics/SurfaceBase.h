@@ -188,6 +188,11 @@ class CSurfaceBase : public CEngineObject {
     void GetSurfaceRect(uint16_t* out, RECT rect, int index);
     void SetSurfacePixels(int index, const uint8_t* source);
     uint8_t GetBitsPerPixel() const;
+    // Pixels from one row of a record to the next as the drawers take them (RowsOf): the
+    // record's width when the pitch flag (bit 0 of surfaceMemory) is set, else the device's
+    // pitch in pixels (0 from the software classes, whose rows are always `width` apart).
+    LONG PitchOf(const SURFACEINFO* record);
+    LONG RowPitch(int index) { return PitchOf(GetSurfaceRecord(index)); }
     // 1 at 8 bits per pixel, 2 at 16, else 3 (PixelFormat.cpp).
     static uint8_t BytesPerPixel(uint8_t bitsPerPixel);
     SURFACEINFO* GetSurfaceTable() { return records; }
