@@ -87,6 +87,58 @@ TEST(DrawLine, VerticalRunsFollowTheRowOrderAndStayInsideTheRecord) {
     EXPECT_TRUE(topDown.GuardsIntact());
 }
 
+// A top-down record whose rows lie a device pitch apart (the pitch flag clear): every
+// primitive at 16 bits finds picture row y at y pitches from the start and leaves the pixels
+// between the end of a row and the next row alone.
+TEST(Primitives, TopDownRowsLieAPitchApart) {
+    constexpr int kPitch = 6, kWidth = 4, kHeight = 4;
+    struct Case {
+        const char* name;
+        std::function<void(TestSurfaces&, int)> draw;
+        std::function<bool(int, int)> expected;
+    };
+    const Case cases[] = {
+        {"line",
+         [](TestSurfaces& t, int r) {
+             t.DrawLine(RECT{1, 0, 1, 9}, kWhite, r);
+         },
+         [](int x, int) { return x == 1; }},
+        {"box",
+         [](TestSurfaces& t, int r) {
+             t.DrawBox(r, RECT{0, 0, 3, 2}, 255, 255, 255, 1, 0);
+         },
+         [](int x, int y) {
+             return y <= 2 && (y == 0 || y == 2 || x == 0 || x == 3) && !(x == 3 && y == 2);
+         }},
+        {"fill",
+         [](TestSurfaces& t, int r) {
+             t.FillBox(r, RECT{2, 1, 9, 3}, 255, 255, 255, 0);
+         },
+         [](int x, int y) { return x >= 2 && y >= 1 && y < 3; }},
+        {"thick line",
+         [](TestSurfaces& t, int r) {
+             t.DrawThickLine(RECT{0, 0, 0, 2}, kWhite, 1, r, nullptr, 0, 0, 0);
+         },
+         [](int x, int y) { return x == 1 && y >= 1 && y <= 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSurfaces t;
+        t.engine.surfaceMemory = 0;
+        t.pitchPixels = kPitch;
+        t.rowOrder = kRowsTopDown;
+        const int record = t.Add(kPitch, kHeight);
+        t.GetSurfaceRecord(record)->width = kWidth;  // the rest of each row is past the picture
+        c.draw(t, record);
+        const auto* pixels = reinterpret_cast<const uint16_t*>(t.GetPixels(record));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kPitch; ++x)
+                EXPECT_EQ(pixels[y * kPitch + x] != 0, x < kWidth && c.expected(x, y))
+                    << x << ", " << y;
+        EXPECT_TRUE(t.GuardsIntact());
+    }
+}
+
 TEST(DrawLine, UsesTheFormatAndTheDepth) {
     TestSurfaces t;
     const int record = t.Add(4, 4);

@@ -1,8 +1,11 @@
-// The software sprite table as sequences of calls with their results and counters.
+// The sprite tables as sequences of calls with their results and counters: the DirectDraw
+// table counts and replaces sprites as the software table does.
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
+#include "DdSpriteTable.h"
 #include "RleSprite.h"
 #include "SoftSpriteTable.h"
 
@@ -32,7 +35,7 @@ struct Step {
     int next, count;
 };
 
-void RunSteps(CSoftSpriteTable& table, const std::vector<Step>& steps) {
+void RunSteps(CSurfaceBase& table, const std::vector<Step>& steps) {
     int n = 0;
     for (const Step& step : steps) {
         if (step.kind == Step::kAdd) {
@@ -50,24 +53,31 @@ void RunSteps(CSoftSpriteTable& table, const std::vector<Step>& steps) {
     }
 }
 
-TEST(SpriteTable, FillsUpAndRefusesOnTheNextIndex) {
+template <typename Table>
+class SpriteTables : public ::testing::Test {};
+using TableKinds = ::testing::Types<CSoftSpriteTable, CDdSpriteTable>;
+TYPED_TEST_SUITE(SpriteTables, TableKinds);
+
+TYPED_TEST(SpriteTables, FillsUpAndRefusesOnTheNextIndex) {
     _ENGINE engine = Record(3);
-    CSoftSpriteTable table(&engine);
+    TypeParam table(&engine);
+    // The software table's full test looks at the next index even when an index is given;
+    // the DirectDraw table checks the index given against the table.
+    const LONG givenIndex = std::is_same_v<TypeParam, CDdSpriteTable> ? 1 : -1;
     RunSteps(table, {{Step::kAdd, kNone, true, 1, 1, 1},
                      {Step::kAdd, kNone, true, 1, 2, 2},
                      {Step::kAdd, kNone, true, 1, 3, 3},
                      {Step::kAdd, kNone, true, -1, 3, 3},
-                     // The full test looks at the next index even when an index is given.
-                     {Step::kAdd, 1, true, -1, 3, 3},
+                     {Step::kAdd, 1, true, givenIndex, 3, 3},
                      {Step::kDelete, 0, true, 0, 3, 2},
                      {Step::kDelete, 1, true, 0, 3, 1},
                      {Step::kDelete, 2, true, 0, 3, 0},
                      {Step::kAdd, kNone, true, -1, 3, 0}});
 }
 
-TEST(SpriteTable, IndexedAddsReplacementsAndDeletes) {
+TYPED_TEST(SpriteTables, IndexedAddsReplacementsAndDeletes) {
     _ENGINE engine = Record(10);
-    CSoftSpriteTable table(&engine);
+    TypeParam table(&engine);
     RunSteps(table, {{Step::kAdd, 5, true, 1, 0, 1},       // given index: next stays
                      {Step::kAdd, kNone, true, 1, 1, 2},   // stores at 0
                      {Step::kAdd, 5, true, 1, 1, 2},       // replacing, counted: unchanged
@@ -86,9 +96,9 @@ TEST(SpriteTable, IndexedAddsReplacementsAndDeletes) {
     EXPECT_EQ(table.GetEncodedSprite(10), nullptr);
 }
 
-TEST(SpriteTable, FailedAddsLeaveNoHalfSprite) {
+TYPED_TEST(SpriteTables, FailedAddsLeaveNoHalfSprite) {
     _ENGINE engine = Record(4);
-    CSoftSpriteTable table(&engine);
+    TypeParam table(&engine);
     int index = 1;
     EXPECT_EQ(table.AddSprite(2, 2, nullptr, &index, 1), 0);
     // Too wide for the run-length form: the add is undone.
@@ -104,19 +114,19 @@ TEST(SpriteTable, FailedAddsLeaveNoHalfSprite) {
     EXPECT_EQ(table.GetSpriteCount(), 0);
 
     _ENGINE none = Record(0);
-    CSoftSpriteTable empty(&none);
+    TypeParam empty(&none);
     EXPECT_EQ(empty.AddSprite(2, 2, Pixels(), nullptr, 1), -1);
     empty.DeleteSprite(0, 1);
     EXPECT_EQ(empty.GetSpriteCount(), 0);
-    CSoftSpriteTable bare;
+    TypeParam bare;
     EXPECT_EQ(bare.AddSprite(2, 2, Pixels(), nullptr, 1), -1);
 }
 
 // A sprite of no pixels still has its blocks and its run-length form; adding again at its
 // index frees both (the leak checker watches) and counts as adding at an empty index.
-TEST(SpriteTable, AddingOverASpriteOfNoPixelsFreesItsForm) {
+TYPED_TEST(SpriteTables, AddingOverASpriteOfNoPixelsFreesItsForm) {
     _ENGINE engine = Record(4);
-    CSoftSpriteTable table(&engine);
+    TypeParam table(&engine);
     for (const int width : {0, 3}) {
         int index = 1;
         ASSERT_EQ(table.AddSprite(width, 0, Pixels(), &index, 1), 1);
@@ -129,9 +139,9 @@ TEST(SpriteTable, AddingOverASpriteOfNoPixelsFreesItsForm) {
     EXPECT_EQ(table.GetSpriteCount(), 2);
 }
 
-TEST(SpriteTable, OtherDepthsStorePixelsWithoutAForm) {
+TYPED_TEST(SpriteTables, OtherDepthsStorePixelsWithoutAForm) {
     _ENGINE engine = Record(2, 24);
-    CSoftSpriteTable table(&engine);
+    TypeParam table(&engine);
     std::vector<uint8_t> pixels(12, 9);
     EXPECT_EQ(table.AddSprite(2, 2, pixels.data(), nullptr, 1), 1);
     EXPECT_EQ(table.GetSurfaceBufSize(0), 12);
@@ -139,9 +149,9 @@ TEST(SpriteTable, OtherDepthsStorePixelsWithoutAForm) {
     EXPECT_EQ(table.GetEncodedSprite(0), nullptr);
 }
 
-TEST(SpriteTable, SwapsTwiceBackAndKeepsOrigins) {
+TYPED_TEST(SpriteTables, SwapsTwiceBackAndKeepsOrigins) {
     _ENGINE engine = Record(3);
-    CSoftSpriteTable table(&engine);
+    TypeParam table(&engine);
     ASSERT_EQ(table.AddSprite(2, 2, Pixels(), nullptr, 1), 1);
     std::vector<uint16_t> other(6, 0x4321);
     ASSERT_EQ(table.AddSprite(3, 2, reinterpret_cast<uint8_t*>(other.data()), nullptr, 1), 1);

@@ -19,6 +19,7 @@ class TestSurfaces : public CSurfaceBase {
     explicit TestSurfaces(uint8_t bitsPerPixel = 16) {
         engine.bitsPerPixel = bitsPerPixel;
         engine.colorKey = -1;
+        engine.surfaceMemory = 1;  // the default record's: a record's pitch is its width
         SetEngine(&engine, nullptr);
     }
 
@@ -30,6 +31,7 @@ class TestSurfaces : public CSurfaceBase {
         return record ? record->pixels : nullptr;
     }
     bool IsRgb565() override { return rgb565; }
+    LONG GetPitchPixels() override { return pitchPixels; }
 
     int BytesPerPixel() const { return CSurfaceBase::BytesPerPixel(engine.bitsPerPixel); }
 
@@ -92,6 +94,7 @@ class TestSurfaces : public CSurfaceBase {
 
     _ENGINE engine{};
     bool rgb565 = false;
+    LONG pitchPixels = 0;  // the device's pitch, taken while the pitch flag is clear
     uint8_t rowOrder = kRowsBottomUp;  // of the records added from now on
 
   private:
