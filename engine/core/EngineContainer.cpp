@@ -9,6 +9,7 @@
 #include "DdSpriteTable.h"
 #include "EffectPlayer.h"
 #include "FrameControl.h"
+#include "InputHub.h"
 #include "MotionPattern.h"
 #include "MusicPlayer.h"
 #include "NameTables.h"
@@ -77,6 +78,10 @@ CMusicPlayer* CEngineContainer::GetMusicPlayer() const {
 
 CEffectPlayer* CEngineContainer::GetEffectPlayer() const {
     return EntryAs<CEffectPlayer>(kEffectPlayer);
+}
+
+CInputHub* CEngineContainer::GetInputHub() const {
+    return EntryAs<CInputHub>(kInputHub);
 }
 
 CTileMap* CEngineContainer::GetMapView(int view) const {
@@ -160,8 +165,7 @@ bool CEngineContainer::CreateDisplay() {
 
 // Components 5, 2, 3, 4, 16 and 17 in this order.
 bool CEngineContainer::CreateWorld() {
-    // Component 5, the input hub (with its DirectInput keyboard when switched on), arrives with
-    // its class.
+    if (!CreateInputHub()) return false;
     if (!Install(kMotionPatterns, new (std::nothrow) CMotionPattern(m_engine, this))) return false;
     if (!Install(kMusicPlayer, new (std::nothrow) CMusicPlayer(m_engine))) return false;
     if (!Install(kEffectPlayer, new (std::nothrow) CEffectPlayer(m_engine))) return false;
@@ -169,6 +173,18 @@ bool CEngineContainer::CreateWorld() {
     if (!Install(kDataTable, data) || !data->HasTables()) return false;
     auto* const names = new (std::nothrow) CNameTables(m_engine, this);
     return Install(kNameTables, names) && names->HasTables();
+}
+
+// Component 5, with its DirectInput keyboard when the switch is on. A keyboard that cannot be
+// set up leaves the hub to the window messages.
+bool CEngineContainer::CreateInputHub() {
+    CInputHub* const hub = new (std::nothrow) CInputHub(m_engine, this);
+    if (!Install(kInputHub, hub ? static_cast<CKeyboardInput*>(hub) : nullptr)) return false;
+    if (m_engine->useDirectInput) {
+        hub->CreateKeyboard(m_engine->hWnd);
+        hub->SetAcquired(true);
+    }
+    return true;
 }
 
 // One view for each map-kind byte of 1 or 2; other kinds leave the entry empty.

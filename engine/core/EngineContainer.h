@@ -13,6 +13,7 @@
 class CDataTable;
 class CEffectPlayer;
 class CFrameControl;
+class CInputHub;
 class CMotionPattern;
 class CMusicPlayer;
 class CNameTables;
@@ -74,6 +75,7 @@ class CEngineContainer : public CGameDataIO {
     CMotionPattern* GetMotionPatterns() const;
     CMusicPlayer* GetMusicPlayer() const;    // component 3
     CEffectPlayer* GetEffectPlayer() const;  // component 4
+    CInputHub* GetInputHub() const;          // component 5
     // Map view 0 to 9 (component 6 + view); null for any other view.
     CTileMap* GetMapView(int view) const;
     CDataTable* GetDataTable() const;    // component 16
@@ -94,6 +96,7 @@ class CEngineContainer : public CGameDataIO {
     void PlaceWindow();
     bool CreateDisplay();
     bool CreateWorld();
+    bool CreateInputHub();
     bool CreateMapViews();
     bool SetUpDirectSound();
     void BuildEffectTables();

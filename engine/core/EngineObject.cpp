@@ -9,6 +9,7 @@
 #include "EngineContainer.h"
 #include "FrameControl.h"
 #include "GameDataIO.h"
+#include "InputHub.h"
 #include "MusicPlayer.h"
 #include "TileMap.h"
 
@@ -103,16 +104,29 @@ void CEngineObject::SetUpdateFrame(bool update) {
         frames->SetUpdateFrame(update);
 }
 
-// Forwarders to the input hub: they arrive with the input hub; until then nothing is kept.
+// Forwarders to the input hub's key array.
 
-void CEngineObject::KeyDown(uint8_t) {}
+namespace {
+CInputHub* InputHubOf(const CEngineObject& object) {
+    return object.HasContainer() ? object.GetContainer()->GetInputHub() : nullptr;
+}
+}  // namespace
 
-void CEngineObject::KeyUp(uint8_t) {}
+void CEngineObject::KeyDown(uint8_t key) {
+    if (CInputHub* const hub = InputHubOf(*this)) hub->SetKey(key, true);
+}
 
-void CEngineObject::ClearKeys() {}
+void CEngineObject::KeyUp(uint8_t key) {
+    if (CInputHub* const hub = InputHubOf(*this)) hub->SetKey(key, false);
+}
+
+void CEngineObject::ClearKeys() {
+    if (CInputHub* const hub = InputHubOf(*this)) hub->ClearKeys();
+}
 
 uint8_t* CEngineObject::GetKeyBuffer() {
-    return nullptr;
+    CInputHub* const hub = InputHubOf(*this);
+    return hub ? hub->GetKeyBuffer() : nullptr;
 }
 
 // Map step of the frame, on the current map view: both selections without their own redraw,

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "EngineContainer.h"
+#include "InputHub.h"
 #include "TimerTable.h"
 
 namespace {
@@ -26,15 +27,8 @@ bool IsActorSlot(const int slot) {
     return slot >= 0 && slot < kActorCount;
 }
 
-// The input hub's keyboard (component 5) and the actors' own steps are reached here; they
-// arrive with the input hub and the actors, and until then do nothing.
-void SetKeyboardAcquired(CEngineObject*, bool) {}
-bool IsKeyboardAcquired(CEngineObject*) {
-    return false;
-}
-int32_t PollKeyboardState(CEngineObject*, HWND, bool) {
-    return 0;
-}
+// The actors' own steps are reached here; they arrive with the actors, and until then do
+// nothing.
 void UpdateActor(CEngineObject*) {}
 void FocusCamera(CEngineObject*) {}
 CEngineObject* NewActor(_ENGINE*, CEngineContainer*, ACTORDESC*) {
@@ -167,12 +161,22 @@ void CFrameControl::SetUpdateFrame(const bool update) {
     m_update = update;
 }
 
+CInputHub* CFrameControl::InputHub() const {
+    return m_container ? m_container->GetInputHub() : nullptr;
+}
+
+// Only the low word of WM_ACTIVATE's wParam is the activation state; the high word is the
+// minimised flag.
+void CFrameControl::SetKeyboardAcquired(const WPARAM activation) {
+    if (CInputHub* const hub = InputHub()) hub->SetAcquired(LOWORD(activation) != WA_INACTIVE);
+}
+
 // A keyboard that can no longer be read ends the program. The failure is latched before its
 // box is shown, since the box dispatches messages that come back here.
 void CFrameControl::PollKeyboard(HWND hWnd) {
-    CEngineObject* const hub = RouteTarget(kInputHub);
-    if (!IsKeyboardAcquired(hub)) return;
-    if (PollKeyboardState(hub, hWnd, false) >= 0 || m_keyboardLost) return;
+    CInputHub* const hub = InputHub();
+    if (!hub || !hub->IsAcquired()) return;
+    if (hub->Poll(hWnd, false) >= 0 || m_keyboardLost) return;
     m_keyboardLost = true;
     ShowError(0, kKeyboardLostText, kKeyboardLostCaption);
     PostQuitMessage(0);
@@ -194,8 +198,7 @@ LONG CFrameControl::GameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
             }
             return 0;
         case WM_ACTIVATE:
-            // Only the low word is the activation state; the high word is the minimised flag.
-            SetKeyboardAcquired(RouteTarget(kInputHub), LOWORD(wParam) != WA_INACTIVE);
+            SetKeyboardAcquired(wParam);
             return 1;
         case WM_KEYDOWN:
             KeyDown(LOBYTE(wParam));
@@ -220,7 +223,7 @@ LONG CFrameControl::GameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
 bool CFrameControl::GameProcMFC(HWND, UINT message, WPARAM wParam, LPARAM, HDC dc) {
     switch (message) {
         case WM_ACTIVATE:
-            SetKeyboardAcquired(RouteTarget(kInputHub), LOWORD(wParam) != WA_INACTIVE);
+            SetKeyboardAcquired(wParam);
             return true;
         case WM_KEYDOWN:
             KeyDown(LOBYTE(wParam));

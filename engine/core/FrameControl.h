@@ -8,6 +8,7 @@
 
 #include "EngineObject.h"
 
+class CInputHub;
 class CTimerTable;
 
 // The pacing record of the frame procedure.
@@ -64,6 +65,8 @@ class CFrameControl : public CEngineObject {
     HDC EngineDC() const { return m_engine ? m_engine->hDC : nullptr; }
     void SetPeriod(FRAMETIMING& timing, uint16_t fps);
     void RunDueFrame(HDC dc, FRAMETIMING& record);
+    CInputHub* InputHub() const;
+    void SetKeyboardAcquired(WPARAM activation);
     void PollKeyboard(HWND hWnd);
     void WriteStatusLine(HDC dc);
 

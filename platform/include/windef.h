@@ -147,6 +147,9 @@ struct SIZE {
 #define E_NOTIMPL (static_cast<HRESULT>(0x80004001u))
 #define E_NOINTERFACE (static_cast<HRESULT>(0x80004002u))
 #define E_POINTER (static_cast<HRESULT>(0x80004003u))
+#define E_ACCESSDENIED (static_cast<HRESULT>(0x80070005u))
+#define E_HANDLE (static_cast<HRESULT>(0x80070006u))
+#define E_PENDING (static_cast<HRESULT>(0x8000000Au))
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
 

@@ -72,6 +72,7 @@ void ResetPlatform() {
     ResetSoundTesting();
     ClearFileFailures();
     ResetDrawTesting();
+    ResetInputTesting();
     UninstallTestClock();
     dvplatform::ReloadSettings();
 }

@@ -18,14 +18,16 @@
 #include "FileTesting.h"
 // Failing DirectDraw calls, fixing the display's pixel format.
 #include "DrawTesting.h"
+// Failing DirectInput set-up steps, refused acquisition, lost keyboard devices.
+#include "InputTesting.h"
 
 namespace dvtest {
 
 // Clears every window (without messages), class, DC, timer, posted message, quit flag,
-// message-box log entry, input state, sound, file and DirectDraw failure, starts the null audio
-// outputs' consumption again, puts the display back at its start mode, uninstalls the test
-// clock, and reads the DRAVIK_ settings again. Memory blocks, files, sound devices and
-// DirectDraw objects are left alone.
+// message-box log entry, input state (DirectInput's keys included), sound, DirectInput, file and
+// DirectDraw failure, starts the null audio outputs' consumption again, puts the display back at
+// its start mode, uninstalls the test clock, and reads the DRAVIK_ settings again. Memory
+// blocks, files, sound devices, DirectInput and DirectDraw objects are left alone.
 void ResetPlatform();
 
 // The test clock. Once installed, GetTickCount reads it and it moves only when a test moves

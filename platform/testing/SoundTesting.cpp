@@ -1,56 +1,33 @@
 // The sound test hooks, installed through the sound layer's hook point.
 #include "testing/SoundTesting.h"
 
-#include <array>
-#include <mutex>
-
 #include "backend/audio/AudioOutput.h"
 #include "dsound/SoundBuffer.h"
 #include "dsound/SoundDevice.h"
+#include "testing/CallFailures.h"
 
 namespace dvtest {
 namespace {
 
-struct Failure {
-    HRESULT result = S_OK;
-    int times = 0;  // negative: every call
-};
-
-struct Failures {
-    std::mutex mutex;
-    std::array<Failure, dvplatform::kSoundCallCount> table{};
-};
-
-Failures& TheFailures() {
-    static Failures failures;
+CallFailures<SoundCall, dvplatform::kSoundCallCount>& TheFailures() {
+    static CallFailures<SoundCall, dvplatform::kSoundCallCount> failures;
     return failures;
 }
 
 HRESULT FailingResult(SoundCall call) {
-    Failures& failures = TheFailures();
-    std::lock_guard lock(failures.mutex);
-    Failure& failure = failures.table[static_cast<size_t>(call)];
-    if (failure.times == 0) return S_OK;
-    if (failure.times > 0) --failure.times;
-    return failure.result;
+    return TheFailures().Next(call);
 }
 
 }  // namespace
 
 void FailSoundCall(SoundCall call, HRESULT result, int times) {
-    Failures& failures = TheFailures();
-    {
-        std::lock_guard lock(failures.mutex);
-        failures.table[static_cast<size_t>(call)] = {result, times};
-    }
+    TheFailures().Set(call, result, times);
     dvplatform::SetSoundCallHook(&FailingResult);
 }
 
 void ClearSoundFailures() {
     dvplatform::SetSoundCallHook(nullptr);
-    Failures& failures = TheFailures();
-    std::lock_guard lock(failures.mutex);
-    failures.table.fill({});
+    TheFailures().Clear();
 }
 
 void LoseSoundBuffer(IDirectSoundBuffer* buffer, int restoreFailures) {

@@ -1,5 +1,5 @@
-// The frame procedure: pacing of one record, the frame rate, the two message handlers and the
-// status line.
+// The frame procedure: pacing of one record, the frame rate, the two message handlers, the
+// DirectInput keyboard's activation and loss, and the status line.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "EngineContainer.h"
 #include "FrameTestSupport.h"
+#include "InputHub.h"
 #include "PlatformTesting.h"
 
 using fixtures::FrameEngine;
@@ -170,6 +172,98 @@ TEST(GameProcMFC, HandlesEachMessageAsItsTableSays) {
         return engine.core().GameProcMFC(engine.window(), c.message, c.wParam, 0, dc) ? LONG{1}
                                                                                       : LONG{0};
     });
+}
+
+// An engine with the DirectInput keyboard, made before its window is shown (as the host makes
+// it); the window is then shown and its activation sent to the engine.
+class KeyboardEngine : public FrameEngine {
+  public:
+    KeyboardEngine() : FrameEngine(Record()) {
+        ShowWindow(window(), SW_SHOW);
+        core().GameProc(window(), WM_ACTIVATE, WA_ACTIVE, 0);
+    }
+    CInputHub& hub() { return *core().GetContainer()->GetInputHub(); }
+
+  private:
+    static _ENGINE Record() {
+        _ENGINE record = SmallRecord(false, false);
+        record.useDirectInput = 1;
+        return record;
+    }
+};
+
+// Only the low word of WM_ACTIVATE's wParam is the activation; the high word is the minimised
+// flag, so 0x10000 is an inactive window.
+TEST(KeyboardActivation, OnlyTheLowWordOfWParamCounts) {
+    const struct {
+        WPARAM wParam;
+        bool acquired;
+    } cases[] = {{WA_ACTIVE, true},    {0x10000, false}, {WA_CLICKACTIVE, true},
+                 {WA_INACTIVE, false}, {0x10002, true},  {0x10000, false}};
+    TestClock clock;
+    for (const bool mfc : {false, true}) {
+        KeyboardEngine engine;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.wParam << (mfc ? " MFC" : ""));
+            if (mfc) {
+                EXPECT_TRUE(
+                    engine.core().GameProcMFC(engine.window(), WM_ACTIVATE, c.wParam, 0, nullptr));
+            } else {
+                EXPECT_EQ(engine.core().GameProc(engine.window(), WM_ACTIVATE, c.wParam, 0), 1);
+            }
+            EXPECT_EQ(engine.hub().IsAcquired(), c.acquired);
+        }
+    }
+}
+
+constexpr const char* kKeyboardLostText =
+    "키보드버퍼를 얻어오는데 실패했습니다. 프로그램을 종료합니다.";
+
+// A keyboard lost while acquired, whose acquisition is refused every time: the Win32 handler
+// tells the user once and ends the program; the MFC handler never polls.
+TEST(KeyboardLost, OneMessageThenTheProgramEnds) {
+    TestClock clock;
+    dvtest::ClearMessageBoxLog();
+    KeyboardEngine engine;
+    engine.core().SetUpdateFrame(true);
+    ASSERT_TRUE(engine.hub().IsAcquired());
+    dvtest::LoseInputDevices();
+    dvtest::FailInputCall(dvtest::InputCall::kAcquire, DIERR_OTHERAPPHASPRIO);
+
+    EXPECT_FALSE(engine.core().GameProcMFC(engine.window(), WM_KEYDOWN, VK_UP, 0, nullptr));
+    EXPECT_TRUE(engine.core().GameProcMFC(engine.window(), WM_TIMER, 1, 0, nullptr));
+    EXPECT_TRUE(dvtest::MessageBoxLog().empty());
+
+    const int frames = engine.view().statusLines;
+    engine.core().GameProc(engine.window(), WM_TIMER, 1, 0);
+    const std::vector<dvtest::MessageBoxEntry> log = dvtest::MessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].owner, engine.window());
+    EXPECT_EQ(log[0].text, kKeyboardLostText);
+    EXPECT_EQ(log[0].caption, "다이렉트 인풋 ");
+    EXPECT_TRUE(fixtures::TakeQuitMessage());
+    EXPECT_EQ(engine.view().statusLines, frames + 1);  // the frame still runs
+
+    engine.core().GameProc(engine.window(), WM_TIMER, 1, 0);
+    EXPECT_EQ(dvtest::MessageBoxLog().size(), 1u);
+    EXPECT_FALSE(fixtures::TakeQuitMessage());
+    dvtest::ClearInputFailures();
+}
+
+// A keyboard lost once and acquired again within the attempts of a poll: nothing is shown,
+// the program goes on, and the keyboard reads as before.
+TEST(KeyboardLost, AKeyboardAcquiredAgainShowsNothing) {
+    TestClock clock;
+    dvtest::ClearMessageBoxLog();
+    KeyboardEngine engine;
+    dvtest::LoseInputDevices();
+    dvtest::FailInputCall(dvtest::InputCall::kAcquire, DIERR_INPUTLOST, 2);
+    engine.core().GameProc(engine.window(), WM_TIMER, 1, 0);
+    EXPECT_TRUE(dvtest::MessageBoxLog().empty());
+    EXPECT_FALSE(fixtures::TakeQuitMessage());
+    EXPECT_TRUE(engine.hub().IsAcquired());
+    EXPECT_GE(engine.hub().Poll(engine.window(), true), 0);
+    dvtest::ClearInputFailures();
 }
 
 TEST(StatusLine, TheLongestLineFits) {

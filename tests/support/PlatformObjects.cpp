@@ -13,9 +13,10 @@ TestWindow::TestWindow(int width, int height) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.lpszClassName = kClassName;
+    windowClass.hInstance = DvProgramInstance();
     RegisterClassExA(&windowClass);
     m_hWnd = CreateWindowExA(0, kClassName, "test", WS_OVERLAPPEDWINDOW, 0, 0, width, height,
-                             nullptr, nullptr, nullptr, nullptr);
+                             nullptr, nullptr, DvProgramInstance(), nullptr);
 }
 
 TestWindow::~TestWindow() {

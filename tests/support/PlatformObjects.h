@@ -6,7 +6,8 @@
 
 namespace fixtures {
 
-// A top-level window with DefWindowProcA as its procedure.
+// A top-level window of the program's module instance with DefWindowProcA as its procedure;
+// hidden, and so not active, until a test shows it.
 class TestWindow {
   public:
     explicit TestWindow(int width = 320, int height = 240);

@@ -110,6 +110,9 @@ void AddWindowDestroyedHook(std::function<void(WindowRecord&)> hook);
 
 // Activation and focus (WM_ACTIVATE to the old and the new active window).
 void ActivateWindow(HWND window, bool active);
+// Observers of the active window (DirectInput): each change made by ActivateWindow runs them
+// with the new active window, null for none, before any WM_ACTIVATE is sent.
+void AddActivationObserver(std::function<void(HWND active)> observer);
 
 // Drops every window without sending messages, and every class (used between tests).
 void ResetWindows();

@@ -44,8 +44,15 @@ std::vector<std::function<void(WindowRecord&)>>& DestroyedHooks() {
     static std::vector<std::function<void(WindowRecord&)>> hooks;
     return hooks;
 }
+std::vector<std::function<void(HWND)>>& ActivationObservers() {
+    static std::vector<std::function<void(HWND)>> observers;
+    return observers;
+}
 HWND g_active = nullptr;
 HWND g_focus = nullptr;
+void NoteActiveWindow() {
+    for (auto& observer : ActivationObservers()) observer(g_active);
+}
 
 // The largest client store made; larger windows keep their size but draw on a clipped store.
 constexpr int kLargestStoreSide = 16384;
@@ -351,12 +358,17 @@ void AddWindowDestroyedHook(std::function<void(WindowRecord&)> hook) {
     DestroyedHooks().push_back(std::move(hook));
 }
 
+void AddActivationObserver(std::function<void(HWND active)> observer) {
+    ActivationObservers().push_back(std::move(observer));
+}
+
 void ActivateWindow(HWND window, bool active) {
     if (active) {
         if (FindWindowRecord(window) == nullptr || g_active == window) return;
         const HWND previous = g_active;
         g_active = window;
         g_focus = window;
+        NoteActiveWindow();
         if (previous != nullptr) {
             SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
         }
@@ -364,6 +376,7 @@ void ActivateWindow(HWND window, bool active) {
     } else if (g_active == window && window != nullptr) {
         g_active = nullptr;
         g_focus = nullptr;
+        NoteActiveWindow();
         SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
     }
 }
