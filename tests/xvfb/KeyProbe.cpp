@@ -1,9 +1,12 @@
 // A window whose procedure prints every WM_KEYDOWN it receives (virtual-key code, scan code and
-// extended flag from lParam) and every left click (client position and key flags), so that the
-// Xvfb check can press keys and click with xdotool and read what arrived. M opens a message box
+// extended flag from lParam) and, on the next line, the keys down in the state of a DirectInput
+// keyboard made for the window (acquired while it is active), by key code; and every left click
+// (client position and key flags), so that the Xvfb check can press keys and click with xdotool
+// and read what arrived. M opens a message box
 // and prints its answer, and the timer, posted message and repaint that reach the window while
 // the box is open; WM_SIZE is printed too. Escape, pressed after the click, closes the
 // window; a timer closes it after 30 seconds in any case.
+#include <dinput.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -18,6 +21,48 @@ bool g_clicked = false;
 bool g_boxOpen = false;
 int g_box = 0;
 std::set<std::string> g_boxSeen;
+IDirectInputA* g_directInput = nullptr;
+IDirectInputDeviceA* g_keyboard = nullptr;
+
+// The DirectInput keyboard of the window, for its foreground.
+bool MakeKeyboard(HWND wnd) {
+    return DirectInputCreateA(DvProgramInstance(), 0x0700, &g_directInput, nullptr) == DI_OK &&
+           g_directInput->CreateDevice(GUID_SysKeyboard, &g_keyboard, nullptr) == DI_OK &&
+           g_keyboard->SetDataFormat(&c_dfDIKeyboard) == DI_OK &&
+           g_keyboard->SetCooperativeLevel(wnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND) == DI_OK;
+}
+
+void ReleaseKeyboard() {
+    if (g_keyboard) {
+        g_keyboard->Unacquire();
+        g_keyboard->Release();
+    }
+    if (g_directInput) g_directInput->Release();
+    g_keyboard = nullptr;
+    g_directInput = nullptr;
+}
+
+// "DirectInput vk=0x41 down: 1E": the key codes down in the keyboard's state, in order; a
+// device lost since it was acquired is acquired once more first.
+void PrintKeyboardState(WPARAM virtualKey) {
+    BYTE state[256];
+    HRESULT result = g_keyboard->GetDeviceState(sizeof state, state);
+    if (result == DIERR_INPUTLOST || result == DIERR_NOTACQUIRED) {
+        g_keyboard->Acquire();
+        result = g_keyboard->GetDeviceState(sizeof state, state);
+    }
+    std::printf("DirectInput vk=0x%02X", static_cast<unsigned>(virtualKey));
+    if (FAILED(result)) {
+        std::printf(" error 0x%08X\n", static_cast<unsigned>(result));
+    } else {
+        std::printf(" down:");
+        for (int code = 0; code < 256; ++code) {
+            if (state[code] == 0x80) std::printf(" %02X", static_cast<unsigned>(code));
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
 
 // While a message box is open: which messages have arrived, printed the first time each does.
 void NoteWhileBoxOpen(const char* name) {
@@ -36,6 +81,7 @@ LRESULT CALLBACK ProbeProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
                         static_cast<unsigned>(wParam), static_cast<unsigned>((bits >> 16) & 0xFF),
                         static_cast<unsigned>((bits >> 24) & 1));
             std::fflush(stdout);
+            if (g_keyboard) PrintKeyboardState(wParam);
             if (wParam == 'M') {
                 // A timer, a posted message and a repaint wait for the window while its box is
                 // open; each prints once when it arrives meanwhile.
@@ -67,6 +113,11 @@ LRESULT CALLBACK ProbeProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
             std::fflush(stdout);
             return 0;
         case WM_ACTIVATE:
+            if (g_keyboard && LOWORD(wParam) != WA_INACTIVE) {
+                g_keyboard->Acquire();
+            } else if (g_keyboard) {
+                g_keyboard->Unacquire();
+            }
             std::printf("WM_ACTIVATE %u\n", static_cast<unsigned>(LOWORD(wParam)));
             std::fflush(stdout);
             return 0;
@@ -98,7 +149,7 @@ int main() {
     if (!RegisterClassExA(&wc)) return 1;
     HWND wnd = CreateWindowExA(0, "DravikKeyProbe", "Dravik key probe", WS_OVERLAPPEDWINDOW, 0, 0,
                                320, 240, nullptr, nullptr, nullptr, nullptr);
-    if (!wnd) return 1;
+    if (!wnd || !MakeKeyboard(wnd)) return 1;
     ShowWindow(wnd, SW_SHOW);
     UpdateWindow(wnd);
     SetTimer(wnd, kGiveUpTimer, 30000, nullptr);
@@ -109,5 +160,6 @@ int main() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    ReleaseKeyboard();
     return 0;
 }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The sample host and two probes in real GTK windows on a virtual X screen (Xvfb): the client
 # area shows the engine's frame below a menu bar, Help > About opens and closes with OK while the
-# host keeps animating, keys reach a window procedure with their virtual-key and scan codes,
-# message boxes keep the program's messages running, a DirectDraw primary shows what is blitted
-# onto it in its window and, full screen, what is flipped, scaled to fit the screen, and the
-# frame rates headless and under Xvfb are reported. It runs on the normal build and again on the
-# sanitizer build (build/asan), whose programs must end without a memory error or a leak of
-# ours. DRAVIK_BUILD_DIR names one build to check instead. Waits only by polling with a time
-# limit.
+# host keeps animating, keys reach a window procedure with their virtual-key and scan codes and
+# a DirectInput keyboard's state by key code, message boxes keep the program's messages running,
+# a DirectDraw primary shows what is blitted onto it in its window and, full screen, what is
+# flipped, scaled to fit the screen, and the frame rates headless and under Xvfb are reported.
+# It runs on the normal build and again on the sanitizer build (build/asan), whose programs must
+# end without a memory error or a leak of ours. DRAVIK_BUILD_DIR names one build to check
+# instead. Waits only by polling with a time limit.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -77,31 +77,47 @@ check_keys() {
   probe_wid=$(visible_window "^Dravik key probe$")
   xdotool windowactivate "$probe_wid" 2>/dev/null || xdotool windowfocus "$probe_wid"
   poll 10 grep -q "WM_ACTIVATE 1" "$work/probe.log" || fail "the probe was not activated"
-  # key name, then the WM_KEYDOWN line it must give
+  # key name, the WM_KEYDOWN line it must give, and the key codes down in the state of the
+  # probe's DirectInput keyboard while it is held (scan code, plus 0x80 for an extended key)
   cases=(
-    "a|WM_KEYDOWN vk=0x41 scan=0x1E extended=0"
-    "z|WM_KEYDOWN vk=0x5A scan=0x2C extended=0"
-    "5|WM_KEYDOWN vk=0x35 scan=0x06 extended=0"
-    "space|WM_KEYDOWN vk=0x20 scan=0x39 extended=0"
-    "Return|WM_KEYDOWN vk=0x0D scan=0x1C extended=0"
-    "F1|WM_KEYDOWN vk=0x70 scan=0x3B extended=0"
-    "Left|WM_KEYDOWN vk=0x25 scan=0x4B extended=1"
-    "Up|WM_KEYDOWN vk=0x26 scan=0x48 extended=1"
-    "Right|WM_KEYDOWN vk=0x27 scan=0x4D extended=1"
-    "Down|WM_KEYDOWN vk=0x28 scan=0x50 extended=1"
-    "Control_L|WM_KEYDOWN vk=0x11 scan=0x1D extended=0"
-    "Shift_L|WM_KEYDOWN vk=0x10 scan=0x2A extended=0"
-    "Control_R|WM_KEYDOWN vk=0x11 scan=0x1D extended=1"
-    "KP_Enter|WM_KEYDOWN vk=0x0D scan=0x1C extended=1"
-    "shift+1|WM_KEYDOWN vk=0x31 scan=0x02 extended=0"
-    "Escape|WM_KEYDOWN vk=0x1B scan=0x01 extended=0"
+    "a|WM_KEYDOWN vk=0x41 scan=0x1E extended=0|1E"
+    "z|WM_KEYDOWN vk=0x5A scan=0x2C extended=0|2C"
+    "5|WM_KEYDOWN vk=0x35 scan=0x06 extended=0|06"
+    "space|WM_KEYDOWN vk=0x20 scan=0x39 extended=0|39"
+    "Return|WM_KEYDOWN vk=0x0D scan=0x1C extended=0|1C"
+    "F1|WM_KEYDOWN vk=0x70 scan=0x3B extended=0|3B"
+    "Left|WM_KEYDOWN vk=0x25 scan=0x4B extended=1|CB"
+    "Up|WM_KEYDOWN vk=0x26 scan=0x48 extended=1|C8"
+    "Right|WM_KEYDOWN vk=0x27 scan=0x4D extended=1|CD"
+    "Down|WM_KEYDOWN vk=0x28 scan=0x50 extended=1|D0"
+    "Control_L|WM_KEYDOWN vk=0x11 scan=0x1D extended=0|1D"
+    "Shift_L|WM_KEYDOWN vk=0x10 scan=0x2A extended=0|2A"
+    "Control_R|WM_KEYDOWN vk=0x11 scan=0x1D extended=1|9D"
+    "KP_Enter|WM_KEYDOWN vk=0x0D scan=0x1C extended=1|9C"
+    "shift+1|WM_KEYDOWN vk=0x31 scan=0x02 extended=0|02 2A"
+    "Escape|WM_KEYDOWN vk=0x1B scan=0x01 extended=0|01"
   )
+  # Whether a state line of virtual key $1 holds every key code of $2 (xdotool may hold others
+  # with a key: it presses the left Control for the right one).
+  state_holds() {
+    local line code held
+    while IFS= read -r line; do
+      held=1
+      for code in $2; do [[ " ${line#*down:} " == *" $code "* ]] || held=0; done
+      [ "$held" = 1 ] && return 0
+    done < <(grep "^DirectInput vk=$1 down:" "$work/probe.log")
+    return 1
+  }
   for entry in "${cases[@]}"; do
-    key=${entry%%|*}
-    want=${entry#*|}
-    xdotool key "$key"
+    IFS='|' read -r key want codes <<<"$entry"
+    vk=${want#WM_KEYDOWN vk=}
+    vk=${vk%% *}
+    xdotool keydown "$key"
     poll 5 grep -qx "$want" "$work/probe.log" || { cat "$work/probe.log"; fail "$key did not give: $want"; }
-    echo "$key: $want"
+    poll 5 state_holds "$vk" "$codes" ||
+      { xdotool keyup "$key"; cat "$work/probe.log"; fail "$key held did not give key codes $codes"; }
+    xdotool keyup "$key"
+    echo "$key: $want; DirectInput key codes $codes"
   done
   xdotool mousemove --window "$probe_wid" 50 60 click 1
   poll 5 grep -qx "WM_LBUTTONDOWN x=50 y=60 keys=0x1" "$work/probe.log" ||
