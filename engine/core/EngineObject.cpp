@@ -106,26 +106,22 @@ void CEngineObject::SetUpdateFrame(bool update) {
 
 // Forwarders to the input hub's key array.
 
-namespace {
-CInputHub* InputHubOf(const CEngineObject& object) {
-    return object.HasContainer() ? object.GetContainer()->GetInputHub() : nullptr;
-}
-}  // namespace
-
 void CEngineObject::KeyDown(uint8_t key) {
-    if (CInputHub* const hub = InputHubOf(*this)) hub->SetKey(key, true);
+    if (CInputHub* const hub = m_container ? m_container->GetInputHub() : nullptr)
+        hub->SetKey(key, true);
 }
 
 void CEngineObject::KeyUp(uint8_t key) {
-    if (CInputHub* const hub = InputHubOf(*this)) hub->SetKey(key, false);
+    if (CInputHub* const hub = m_container ? m_container->GetInputHub() : nullptr)
+        hub->SetKey(key, false);
 }
 
 void CEngineObject::ClearKeys() {
-    if (CInputHub* const hub = InputHubOf(*this)) hub->ClearKeys();
+    if (CInputHub* const hub = m_container ? m_container->GetInputHub() : nullptr) hub->ClearKeys();
 }
 
 uint8_t* CEngineObject::GetKeyBuffer() {
-    CInputHub* const hub = InputHubOf(*this);
+    CInputHub* const hub = m_container ? m_container->GetInputHub() : nullptr;
     return hub ? hub->GetKeyBuffer() : nullptr;
 }
 
