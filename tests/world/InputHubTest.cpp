@@ -13,25 +13,21 @@
 #include <utility>
 
 #include "EngineContainer.h"
+#include "HostRecord.h"
 #include "InputHub.h"
 #include "PlatformObjects.h"
 #include "PlatformTesting.h"
 
 namespace {
 
-// An engine on a 64 x 32 window of the program, with the DirectInput keyboard when asked; the
-// window is shown (and so active) before the engine is made when asked.
+// An engine of the sample hosts' record on a window of the program, with the DirectInput
+// keyboard when asked; the window is shown (and so active) before the engine is made when
+// asked.
 class InputEngine {
   public:
-    InputEngine(const bool directInput, const bool shownFirst) : m_window(64, 32) {
+    InputEngine(const bool directInput, const bool shownFirst) {
         if (shownFirst) ShowWindow(m_window.get(), SW_SHOW);
-        _ENGINE record{};
-        record.fps = 80;
-        record.screenWidth = 64;
-        record.screenHeight = 32;
-        record.bitsPerPixel = 16;
-        record.maxSprites = 4;
-        record.maxSurfaces = 2;
+        _ENGINE record = fixtures::HostRecord();
         record.useDirectInput = directInput ? 1 : 0;
         record.hWnd = m_window.get();
         m_created = m_core.CreateEngine(&record, record.hWnd);
