@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "Actor.h"
 #include "DataTable.h"
 #include "DdDisplay.h"
 #include "DdSpriteTable.h"
@@ -94,6 +95,10 @@ CDataTable* CEngineContainer::GetDataTable() const {
 
 CNameTables* CEngineContainer::GetNameTables() const {
     return EntryAs<CNameTables>(kNameTables);
+}
+
+CActor* CEngineContainer::GetActorObject(int actor) const {
+    return actor >= 0 && actor < kActorCount ? EntryAs<CActor>(kFirstActor + actor) : nullptr;
 }
 
 bool CEngineContainer::Install(int index, CEngineObject* component) {

@@ -10,6 +10,7 @@
 #include "EngineObject.h"
 #include "GameDataIO.h"
 
+class CActor;
 class CDataTable;
 class CEffectPlayer;
 class CFrameControl;
@@ -80,6 +81,8 @@ class CEngineContainer : public CGameDataIO {
     CTileMap* GetMapView(int view) const;
     CDataTable* GetDataTable() const;    // component 16
     CNameTables* GetNameTables() const;  // component 17
+    // The actor of slot 0 to 254 (component 18 + actor); null for any other slot.
+    CActor* GetActorObject(int actor) const;
     // The effect tables that the effect blits read.
     const EFFECTTABLES* GetEffectTables() const { return &m_data.effects; }
 

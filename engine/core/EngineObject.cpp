@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "Actor.h"
 #include "EffectPlayer.h"
 #include "EngineContainer.h"
 #include "FrameControl.h"
@@ -136,21 +137,80 @@ void CEngineObject::ShowMap(int map, int surface) {
     view->DrawMap();
 }
 
-// Actor accessors. The accessors that call an actor's own operations arrive with the actors;
-// until then they give the neutral result.
+// Actor accessors. Each reaches the actor through the container's typed accessor, so a slot
+// holding anything else counts as empty.
 
-ACTORDESC* CEngineObject::GetActorDescriptor(int) {
-    return nullptr;
+namespace {
+
+CActor* ActorAt(const CEngineObject& root, const int actor) {
+    const CEngineContainer* const container = root.GetContainer();
+    return container ? container->GetActorObject(actor) : nullptr;
+}
+
+CFrameControl* FramesOf(const CEngineObject& root) {
+    const CEngineContainer* const container = root.GetContainer();
+    return container ? container->GetFrameControl() : nullptr;
+}
+
+}  // namespace
+
+ACTORDESC* CEngineObject::GetActorDescriptor(int actor) {
+    CActor* const object = ActorAt(*this, actor);
+    return object ? object->GetDescriptor() : nullptr;
 }
 
 void CEngineObject::CreateActor(uint8_t noObject, ACTORDESC* description) {
-    if (CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr)
-        frames->CreateActor(noObject, description);
+    if (CFrameControl* const frames = FramesOf(*this)) frames->RegisterActor(noObject, description);
 }
 
+// The frame controller lets go of a current actor that leaves its slot.
 void CEngineObject::DetachActor(uint16_t actor) {
     COMPONENTTABLE* const table = GetComponents();
-    if (table && IsActorIndex(actor)) table->components[kFirstActor + actor] = nullptr;
+    if (!table || !IsActorIndex(actor)) return;
+    table->components[kFirstActor + actor] = nullptr;
+    if (CFrameControl* const frames = FramesOf(*this)) frames->ForgetActor(actor);
+}
+
+void CEngineObject::ResetActor(uint16_t actor) {
+    if (CActor* const object = ActorAt(*this, actor)) object->Reset();
+}
+
+bool CEngineObject::RunActor(uint16_t actor, int row) {
+    CActor* const object = ActorAt(*this, actor);
+    return object ? object->Run(row) : false;
+}
+
+void CEngineObject::SetActorFlags(int actor, uint8_t draw, uint8_t run) {
+    if (CActor* const object = ActorAt(*this, actor)) object->SetDrawAndRun(draw, run);
+}
+
+void CEngineObject::SetActorSpriteGroup(uint16_t actor, const uint8_t* group) {
+    if (CActor* const object = ActorAt(*this, actor)) object->SetSpriteGroup(group);
+}
+
+void CEngineObject::GetActorSpriteGroup(uint16_t actor, uint8_t* out) {
+    if (CActor* const object = ActorAt(*this, actor)) object->GetSpriteGroup(out);
+}
+
+bool CEngineObject::IsActorRowFinished(uint16_t actor) {
+    const CActor* const object = ActorAt(*this, actor);
+    return object ? object->IsRowFinished() : false;
+}
+
+void CEngineObject::RestartActor(uint16_t actor) {
+    if (CActor* const object = ActorAt(*this, actor)) object->Restart();
+}
+
+void CEngineObject::SetActorHold(uint16_t actor, uint8_t hold) {
+    if (CActor* const object = ActorAt(*this, actor)) object->SetHold(hold);
+}
+
+void CEngineObject::SetActorPosition(uint16_t actor, int x, int y) {
+    if (CActor* const object = ActorAt(*this, actor)) object->SetPosition(x, y);
+}
+
+void CEngineObject::SetActorSpeed(uint16_t actor, uint8_t speed) {
+    if (CActor* const object = ActorAt(*this, actor)) object->SetSpeed(speed);
 }
 
 // The slot as it stands, the asking actor's own included (this is a lookup, not a route).
@@ -162,8 +222,6 @@ CEngineObject* CEngineObject::GetActor(int actor) const {
 bool CEngineObject::HasActor(uint16_t actor) const {
     return GetActor(actor) != nullptr;
 }
-
-void CEngineObject::SetActorFlags(int, uint8_t, uint8_t) {}
 
 uint16_t CEngineObject::GetSpriteBase(const uint8_t* group) const {
     if (!m_engine || !group) return 0;
@@ -177,18 +235,17 @@ uint16_t CEngineObject::GetSpriteBase(const uint8_t* group) const {
 }
 
 int CEngineObject::GetCurrentActorIndex() {
-    CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr;
-    return frames ? frames->GetCurrentActorIndex() : 0;
+    const CFrameControl* const frames = FramesOf(*this);
+    return frames ? frames->CurrentActorIndex() : 0;
 }
 
-CEngineObject* CEngineObject::GetCurrentActor() {
-    CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr;
-    return frames ? frames->GetCurrentActor() : nullptr;
+CActor* CEngineObject::GetCurrentActor() {
+    const CFrameControl* const frames = FramesOf(*this);
+    return frames ? frames->CurrentActor() : nullptr;
 }
 
 void CEngineObject::SelectActor(int actor) {
-    if (CFrameControl* const frames = m_container ? m_container->GetFrameControl() : nullptr)
-        frames->SelectActor(actor);
+    if (CFrameControl* const frames = FramesOf(*this)) frames->ChooseActor(actor);
 }
 
 // Sound operations. With the DirectSound byte clear only the two play operations answer, with

@@ -14,6 +14,7 @@
 class CEngineContainer;
 class CRleSprite;
 class CFrameControl;
+class CActor;
 struct COMPONENTTABLE;
 struct SURFACEINFO;
 struct DEVICESTATE;
@@ -261,16 +262,28 @@ class CEngineObject {
     // Map step of the frame.
     void ShowMap(int map, int surface);
 
-    // Actor accessors (actor i is component 18 + i).
+    // Actor accessors (actor i is component 18 + i). An index outside 0 to 254, or a slot
+    // without an actor, does nothing and gives 0, null or false.
     ACTORDESC* GetActorDescriptor(int actor);
     void CreateActor(uint8_t noObject, ACTORDESC* description);
+    // Empties the slot; the caller owns the actor.
     void DetachActor(uint16_t actor);
+    void ResetActor(uint16_t actor);
+    bool RunActor(uint16_t actor, int row);
+    void SetActorFlags(int actor, uint8_t draw, uint8_t run);
+    void SetActorSpriteGroup(uint16_t actor, const uint8_t* group);
+    void GetActorSpriteGroup(uint16_t actor, uint8_t* out);
+    bool IsActorRowFinished(uint16_t actor);
+    void RestartActor(uint16_t actor);
+    void SetActorHold(uint16_t actor, uint8_t hold);
+    void SetActorPosition(uint16_t actor, int x, int y);
+    void SetActorSpeed(uint16_t actor, uint8_t speed);
+    // The slot's entry as it stands, whatever it holds.
     CEngineObject* GetActor(int actor) const;
     bool HasActor(uint16_t actor) const;
-    void SetActorFlags(int actor, uint8_t draw, uint8_t run);
     uint16_t GetSpriteBase(const uint8_t* group) const;
     int GetCurrentActorIndex();
-    CEngineObject* GetCurrentActor();
+    CActor* GetCurrentActor();
     void SelectActor(int actor);
 
     // Sound operations (components 3 and 4).

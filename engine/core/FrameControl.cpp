@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "Actor.h"
 #include "EngineContainer.h"
 #include "InputHub.h"
 #include "TimerTable.h"
@@ -26,15 +27,6 @@ char g_statusLine[32];
 bool IsActorSlot(const int slot) {
     return slot >= 0 && slot < kActorCount;
 }
-
-// The actors' own steps are reached here; they arrive with the actors, and until then do
-// nothing.
-void UpdateActor(CEngineObject*) {}
-void FocusCamera(CEngineObject*) {}
-CEngineObject* NewActor(_ENGINE*, CEngineContainer*, ACTORDESC*) {
-    return nullptr;
-}
-void SetDescriptionSlot(ACTORDESC*, int) {}
 
 }  // namespace
 
@@ -133,7 +125,7 @@ void CFrameControl::RunDueFrame(HDC dc, FRAMETIMING& record) {
     if (HasActor(0)) SetActorFlags(0, m_timing.catchingUp ? 0 : 1, 1);
     // Every occupied slot runs, in index order, wherever the registry's cursor stands.
     for (int slot = 0; slot < kActorCount; ++slot)
-        if (CEngineObject* const actor = GetActor(slot)) UpdateActor(actor);
+        if (CActor* const actor = ActorAt(slot)) actor->Update();
 
     if (IsDirectDrawMode()) {
         // The back buffer gets the previous frame's status line before it is presented.
@@ -247,11 +239,15 @@ bool CFrameControl::GameProcMFC(HWND, UINT message, WPARAM wParam, LPARAM, HDC d
     }
 }
 
+CActor* CFrameControl::ActorAt(const int slot) const {
+    return m_container ? m_container->GetActorObject(slot) : nullptr;
+}
+
 // The registry: the next free slot from the cursor on (wrapping after slot 254). A failed
 // search or allocation leaves -1 in the description; a failed allocation uses up no slot.
-void CFrameControl::CreateActor(const uint8_t noObject, ACTORDESC* description) {
+void CFrameControl::RegisterActor(const uint8_t noObject, ACTORDESC* description) {
     COMPONENTTABLE* const table = GetComponents();
-    if (!table) return;
+    if (!table || !description) return;
     if (!IsActorSlot(m_actorCursor)) m_actorCursor = 0;
     int slot = -1;
     for (int tested = 0; tested < kActorCount; ++tested) {
@@ -261,26 +257,28 @@ void CFrameControl::CreateActor(const uint8_t noObject, ACTORDESC* description) 
         }
         m_actorCursor = (m_actorCursor + 1) % kActorCount;
     }
-    if (slot < 0) {
-        SetDescriptionSlot(description, -1);
-        return;
-    }
+    description->slot = slot;
+    if (slot < 0) return;
     // The actor copies its description, slot included.
-    SetDescriptionSlot(description, slot);
     if (!noObject) {
-        CEngineObject* const actor = NewActor(m_engine, m_container, description);
+        CActor* const actor = new (std::nothrow) CActor(m_engine, m_container, description);
         if (!actor) {
-            SetDescriptionSlot(description, -1);
+            description->slot = -1;
             return;
         }
-        table->components[kFirstActor + slot] = actor;
+        // The table holds the actor as the engine object of its first base.
+        table->components[kFirstActor + slot] = static_cast<CFrameControl*>(actor);
     }
     m_actorCursor = slot + 1;
 }
 
-void CFrameControl::SelectActor(const int actor) {
+void CFrameControl::ChooseActor(const int actor) {
     if (!IsActorSlot(actor)) return;
-    m_currentActor = GetActor(actor);
+    m_currentActor = ActorAt(actor);
     m_currentActorIndex = actor;
-    if (m_engine && m_currentActor) FocusCamera(m_currentActor);
+    if (m_engine && m_currentActor) m_currentActor->FocusCamera();
+}
+
+void CFrameControl::ForgetActor(const int actor) {
+    if (actor == m_currentActorIndex) m_currentActor = nullptr;
 }

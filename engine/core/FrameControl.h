@@ -42,11 +42,15 @@ class CFrameControl : public CEngineObject {
     // Called by the container's destructor; does nothing.
     void StopFrames() {}
 
-    // The actor registry over the actor slots of the component table.
-    void CreateActor(uint8_t noObject, ACTORDESC* description);
-    void SelectActor(int actor);
-    int GetCurrentActorIndex() const { return m_currentActorIndex; }
-    CEngineObject* GetCurrentActor() const { return m_currentActor; }
+    // The actor registry over the actor slots of the component table, behind the root's
+    // CreateActor, SelectActor, GetCurrentActor and GetCurrentActorIndex (which every engine
+    // object, an actor too, reaches component 273 through).
+    void RegisterActor(uint8_t noObject, ACTORDESC* description);
+    void ChooseActor(int actor);
+    int CurrentActorIndex() const { return m_currentActorIndex; }
+    CActor* CurrentActor() const { return m_currentActor; }
+    // The actor has left its slot: it is no longer the current actor.
+    void ForgetActor(int actor);
 
     // The most recent status line, shared by the whole library.
     static const char* GetStatusLine();
@@ -54,7 +58,7 @@ class CFrameControl : public CEngineObject {
   protected:
     void InitTimers();
 
-    CEngineObject* m_currentActor = nullptr;
+    CActor* m_currentActor = nullptr;
     int32_t m_currentActorIndex = 0;
     FRAMETIMING m_timing{};
     std::unique_ptr<CTimerTable> m_timers;
@@ -65,6 +69,8 @@ class CFrameControl : public CEngineObject {
     HDC EngineDC() const { return m_engine ? m_engine->hDC : nullptr; }
     void SetPeriod(FRAMETIMING& timing, uint16_t fps);
     void RunDueFrame(HDC dc, FRAMETIMING& record);
+    // The actor of a slot through the container's typed accessor, or null.
+    CActor* ActorAt(int slot) const;
     CInputHub* InputHub() const;
     void SetKeyboardAcquired(WPARAM activation);
     void PollKeyboard(HWND hWnd);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Actor.h"
 #include "CoreTestSupport.h"
 #include "FrameControl.h"
 #include "SurfaceBase.h"
@@ -87,6 +88,20 @@ TEST(Container, TypedAccessorsGiveOnlyTheirClass) {
     for (const int index : {-1, 10, 255, INT_MIN}) EXPECT_EQ(container.GetMapView(index), nullptr);
     engine.Put(kFirstMapView + 0, new CEngineObject());  // the current view is a stand-in
     engine.core.ShowMap(0, 0);
+
+    // An actor is found again from the engine object of its first base, in slots 0 to 254.
+    const ACTORDESC desc{};
+    auto* const actor = new CActor(&engine.record(), engine.core.GetContainer(), &desc);
+    engine.Put(kFirstActor + 254, static_cast<CFrameControl*>(actor));
+    engine.Put(kFirstActor + 1, new CEngineObject());
+    EXPECT_EQ(container.GetActorObject(254), actor);
+    EXPECT_EQ(container.GetActorObject(1), nullptr);
+    EXPECT_EQ(container.GetActorObject(0), nullptr);
+    engine.Put(kFrameControl, new CFrameControl());
+    engine.Put(kNameTables, static_cast<CFrameControl*>(
+                                new CActor(&engine.record(), engine.core.GetContainer(), &desc)));
+    EXPECT_EQ(container.GetActorObject(255), nullptr);
+    EXPECT_EQ(container.GetActorObject(-1), nullptr);
 }
 
 TEST(Container, FreesTheGameDataLists) {
