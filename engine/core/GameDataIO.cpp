@@ -4,12 +4,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "DataTable.h"
 #include "EngineContainer.h"
 #include "GameDataRecords.h"
+#include "MotionPattern.h"
 #include "RecordIO.h"
+#include "SurfaceBase.h"
 
 namespace {
 
@@ -47,9 +51,14 @@ bool ReplaceNameLists(COMPONENTTABLE* data) {
 
 }  // namespace
 
+CGameDataIO::CGameDataIO(_ENGINE* engine) {
+    SetEngine(engine, nullptr);
+}
+
 int CGameDataIO::LoadAll(const char* folder, COMPONENTTABLE* data) {
     int result = 1;
-    for (const auto loader : {&CGameDataIO::LoadNameListFile, &CGameDataIO::LoadDataTableFile}) {
+    for (const auto loader : {&CGameDataIO::LoadNameListFile, &CGameDataIO::LoadPatternFile,
+                              &CGameDataIO::LoadDataTableFile, &CGameDataIO::LoadSpriteFile}) {
         const int loaded = (this->*loader)(folder, data);
         if (loaded != 1) result = loaded;
     }
@@ -57,9 +66,11 @@ int CGameDataIO::LoadAll(const char* folder, COMPONENTTABLE* data) {
 }
 
 int CGameDataIO::SaveAll(const char* folder, COMPONENTTABLE* data) {
-    SaveNameListFile(folder, data);
-    SaveDataTableFile(folder, data);
-    return 1;
+    bool saved = true;
+    for (const auto saver : {&CGameDataIO::SaveNameListFile, &CGameDataIO::SavePatternFile,
+                             &CGameDataIO::SaveDataTableFile, &CGameDataIO::SaveSpriteFile})
+        saved = (this->*saver)(folder, data) && saved;
+    return saved ? 1 : 0;
 }
 
 int CGameDataIO::LoadNameListFile(const char* folder, COMPONENTTABLE* data) {
@@ -88,12 +99,13 @@ int CGameDataIO::LoadNameListFile(const char* folder, COMPONENTTABLE* data) {
     return 1;
 }
 
-void CGameDataIO::SaveNameListFile(const char* folder, COMPONENTTABLE* data) {
-    if (!m_engine || !data) return;
+bool CGameDataIO::SaveNameListFile(const char* folder, COMPONENTTABLE* data) {
+    if (!m_engine || !m_engine->nameFile) return true;
+    if (!data) return false;
     char path[kPathSize];
     FILE* const stream =
         OpenDataFile(*this, nullptr, folder, m_engine->nameFile, path, sizeof path, false);
-    if (!stream) return;
+    if (!stream) return false;
     CRecordWriter out(*this, stream, path);
     uint8_t head[dvrecord::kNameListHeadBytes];
     CFieldWriter fields(head);
@@ -103,12 +115,11 @@ void CGameDataIO::SaveNameListFile(const char* folder, COMPONENTTABLE* data) {
     fields.U8(data->tileSize);
     // A list that the area counts but does not hold is saved as zero bytes.
     using dvrecord::kNameBytes;
-    if (out.Write(head) && out.WriteBlock(data->namesB, kNameBytes, data->countB) &&
-        out.WriteBlock(data->namesC, kNameBytes, data->countC) &&
-        out.WriteBlock(data->namesA, kNameBytes, data->countA) &&
-        out.WriteBlock(data->singleName, kNameBytes, 1) &&
-        out.WriteBlock(data->valuesA, 1, data->countA))
-        out.Finish();
+    return out.Write(head) && out.WriteBlock(data->namesB, kNameBytes, data->countB) &&
+           out.WriteBlock(data->namesC, kNameBytes, data->countC) &&
+           out.WriteBlock(data->namesA, kNameBytes, data->countA) &&
+           out.WriteBlock(data->singleName, kNameBytes, 1) &&
+           out.WriteBlock(data->valuesA, 1, data->countA) && out.Finish();
 }
 
 int CGameDataIO::LoadDataTableFile(const char* folder, COMPONENTTABLE*) {
@@ -135,21 +146,238 @@ int CGameDataIO::LoadDataTableFile(const char* folder, COMPONENTTABLE*) {
     return 1;
 }
 
-void CGameDataIO::SaveDataTableFile(const char* folder, COMPONENTTABLE*) {
+bool CGameDataIO::SaveDataTableFile(const char* folder, COMPONENTTABLE*) {
+    if (!m_engine || !m_engine->dataTableFile) return true;
     CDataTable* const table = m_container ? m_container->GetDataTable() : nullptr;
-    if (!m_engine || !table) return;
+    if (!table) return false;
     char path[kPathSize];
     FILE* const stream =
         OpenDataFile(*this, nullptr, folder, m_engine->dataTableFile, path, sizeof path, false);
-    if (!stream) return;
+    if (!stream) return false;
     CRecordWriter out(*this, stream, path);
     const int32_t count = std::clamp(m_engine->dataEntries, 0, table->GetEntryCount());
     uint8_t head[dvrecord::kDataTableHeadBytes];
     CFieldWriter(head).I32(count);
-    if (out.Write(head) && out.WriteBlock(table->GetNameArea(), 1, dvrecord::kDataTableNameBytes) &&
-        out.WriteBlock(table->GetEntries(), dvrecord::kDataEntryBytes,
-                       static_cast<uint64_t>(count)))
-        out.Finish();
+    return out.Write(head) &&
+           out.WriteBlock(table->GetNameArea(), 1, dvrecord::kDataTableNameBytes) &&
+           out.WriteBlock(table->GetEntries(), dvrecord::kDataEntryBytes,
+                          static_cast<uint64_t>(count)) &&
+           out.Finish();
+}
+
+namespace {
+
+// Commands are read and written in blocks of this many.
+constexpr size_t kCommandsPerBlock = 512;
+
+// Component 2 and its table; false when the record asks for rows and there is no table to
+// hold them (the table is null then, and the pattern file is neither read nor written).
+bool FindPatternTable(const CEngineContainer* container, const _ENGINE& engine,
+                      CMotionPattern** patterns, PATTERNTABLE** table) {
+    *patterns = container ? container->GetMotionPatterns() : nullptr;
+    *table = *patterns ? (*patterns)->GetPatternTable() : nullptr;
+    if (*table && !(*table)->rows) *table = nullptr;
+    return *patterns && (*table || engine.patternRows <= 0);
+}
+
+// The commands of a row that its array really holds.
+uint16_t StoredCommands(const PATTERNROW& row, const PATTERNTABLE& table) {
+    if (!row.commands || table.commandCapacity <= 0) return 0;
+    return static_cast<uint16_t>(std::min<int32_t>(row.commandCount, table.commandCapacity));
+}
+
+}  // namespace
+
+int CGameDataIO::LoadPatternFile(const char* folder, COMPONENTTABLE*) {
+    if (!m_engine || !m_engine->patternFile) return -1;
+    CMotionPattern* patterns = nullptr;
+    PATTERNTABLE* table = nullptr;
+    if (!FindPatternTable(m_container, *m_engine, &patterns, &table)) return 0;
+    char path[kPathSize];
+    CRecordReader in(
+        *this, OpenDataFile(*this, nullptr, folder, m_engine->patternFile, path, sizeof path, true),
+        path);
+    uint8_t head[dvrecord::kPatternHeadBytes];
+    if (!in.Read(head)) return 0;
+    // Only this many rows may bring commands; the rest of the head has no meaning.
+    const uint16_t limit = CFieldReader(head).U16();
+    int32_t seen = 0;
+    const int32_t rows = table ? table->rowCount : 0;
+    for (int32_t j = 0; j < rows; ++j) {
+        uint8_t stored[dvrecord::kPatternRowBytes];
+        if (!in.Read(stored)) return 0;
+        PATTERNROW& row = table->rows[j];
+        CFieldReader fields(stored);
+        for (int32_t& child : row.children) child = fields.I32();
+        row.startFrame = fields.U8();
+        row.speed = fields.U8();
+        const uint16_t count = fields.U16();
+        // The count is what the row's array comes to hold, set once its commands are read.
+        row.commandCount = 0;
+        if (count == 0) continue;
+        if (seen >= limit) break;
+        ++seen;
+        for (uint32_t first = 0; first < count; first += kCommandsPerBlock) {
+            const size_t block = std::min<size_t>(kCommandsPerBlock, count - first);
+            uint8_t bytes[kCommandsPerBlock * dvrecord::kPatternCommandBytes];
+            if (!in.ReadBlock(bytes, dvrecord::kPatternCommandBytes, block)) return 0;
+            for (size_t k = 0; k < block; ++k) {
+                const int position = static_cast<int>(first + k);
+                // Commands past the row's array are dropped.
+                if (position >= table->commandCapacity) break;
+                PATTERNCOMMAND command{};
+                const uint8_t* const at = bytes + k * dvrecord::kPatternCommandBytes;
+                command.kind = at[0];
+                command.op = at[1];
+                std::memcpy(command.args, at + 2, sizeof command.args);
+                patterns->SetPatternCommand(j, &command, position);
+            }
+        }
+        row.commandCount = count;
+        row.commandCount = StoredCommands(row, *table);
+    }
+    in.Close();
+    return 1;
+}
+
+bool CGameDataIO::SavePatternFile(const char* folder, COMPONENTTABLE*) {
+    if (!m_engine || !m_engine->patternFile) return true;
+    CMotionPattern* patterns = nullptr;
+    PATTERNTABLE* table = nullptr;
+    if (!FindPatternTable(m_container, *m_engine, &patterns, &table)) return false;
+    char path[kPathSize];
+    FILE* const stream =
+        OpenDataFile(*this, nullptr, folder, m_engine->patternFile, path, sizeof path, false);
+    if (!stream) return false;
+    CRecordWriter out(*this, stream, path);
+    const int32_t rows = table ? table->rowCount : 0;
+    // The head bounds the rows that bring commands: never below the rows saved with some, so
+    // that the file is always read whole.
+    int32_t withCommands = 0;
+    for (int32_t j = 0; j < rows; ++j)
+        if (StoredCommands(table->rows[j], *table)) ++withCommands;
+    uint8_t head[dvrecord::kPatternHeadBytes];
+    CFieldWriter headFields(head);
+    headFields.U16(table ? std::max<uint16_t>(
+                               table->rowsWithCommands,
+                               static_cast<uint16_t>(std::min<int32_t>(withCommands, UINT16_MAX)))
+                         : 0);
+    headFields.U16(table ? table->reserved : 0);
+    headFields.U32(0);
+    if (!out.Write(head)) return false;
+    for (int32_t j = 0; j < rows; ++j) {
+        const PATTERNROW& row = table->rows[j];
+        const uint16_t count = StoredCommands(row, *table);
+        uint8_t stored[dvrecord::kPatternRowBytes];
+        CFieldWriter fields(stored);
+        for (const int32_t child : row.children) fields.I32(child);
+        fields.U8(row.startFrame);
+        fields.U8(row.speed);
+        fields.U16(count);
+        if (!out.Write(stored)) return false;
+        for (uint32_t first = 0; first < count; first += kCommandsPerBlock) {
+            const size_t block = std::min<size_t>(kCommandsPerBlock, count - first);
+            uint8_t bytes[kCommandsPerBlock * dvrecord::kPatternCommandBytes];
+            for (size_t k = 0; k < block; ++k) {
+                const PATTERNCOMMAND& command = row.commands[first + k];
+                uint8_t* const at = bytes + k * dvrecord::kPatternCommandBytes;
+                at[0] = command.kind;
+                at[1] = command.op;
+                std::memcpy(at + 2, command.args, sizeof command.args);
+            }
+            if (!out.WriteBlock(bytes, dvrecord::kPatternCommandBytes, block)) return false;
+        }
+    }
+    return out.Finish();
+}
+
+int CGameDataIO::LoadSpriteFile(const char* folder, COMPONENTTABLE*) {
+    if (!m_engine || !m_engine->spriteFile) return -1;
+    char path[kPathSize];
+    CRecordReader in(
+        *this, OpenDataFile(*this, nullptr, folder, m_engine->spriteFile, path, sizeof path, true),
+        path);
+    uint8_t head[dvrecord::kSpriteHeadBytes];
+    if (!in.Read(head)) return 0;
+    CFieldReader headFields(head);
+    const uint8_t depth = headFields.U8();
+    const int32_t stored = headFields.I32();
+    const int64_t bytesPerPixel = CSurfaceBase::BytesPerPixel(depth);
+    const bool convert565 = depth == 16 && IsRgb565();
+    std::unique_ptr<uint8_t[]> pixels;
+    uint32_t held = 0;
+    int32_t added = 0;
+    for (int32_t slot = 0; slot < m_engine->maxSprites; ++slot) {
+        uint8_t slotHead[dvrecord::kSpriteSlotBytes];
+        if (!in.Read(slotHead)) return 0;
+        CFieldReader fields(slotHead);
+        const uint32_t byteSize = fields.U32();
+        const int32_t width = fields.I32();
+        const int32_t height = fields.I32();
+        if (byteSize != 0) {
+            // Only pixels of the engine's depth, exactly as many as the size asks for, and
+            // no more than the file holds are taken.
+            if (depth != m_engine->bitsPerPixel || width <= 0 || height <= 0 ||
+                PixelBytes(width, height, bytesPerPixel) != int64_t{byteSize} ||
+                byteSize > in.Remaining())
+                return in.Refuse();
+            if (byteSize > held) {
+                pixels.reset(new (std::nothrow) uint8_t[byteSize]);
+                held = pixels ? byteSize : 0;
+                if (!pixels) return in.Refuse();
+            }
+            if (!in.ReadBlock(pixels.get(), 1, byteSize)) return 0;
+            if (convert565) CSurfaceBase::Convert555To565(width, height, pixels.get(), 1);
+            int index = slot;
+            if (AddSprite(width, height, pixels.get(), &index, 1) != 1) return in.Refuse();
+            ++added;
+        }
+        if (added >= stored) break;
+    }
+    in.Close();
+    return 1;
+}
+
+bool CGameDataIO::SaveSpriteFile(const char* folder, COMPONENTTABLE*) {
+    if (!m_engine || !m_engine->spriteFile) return true;
+    CSurfaceBase* const sprites = m_container ? m_container->GetSpriteTable() : nullptr;
+    if (!sprites) return false;
+    // A slot is stored with its pixels exactly when it has some.
+    const auto slotData = [sprites](int32_t slot) {
+        SURFACEDATA data{};
+        sprites->GetSurfaceInfo(&data, slot);
+        if (data.byteSize <= 0 || !data.pixels) data.byteSize = 0;
+        return data;
+    };
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < m_engine->maxSprites; ++slot)
+        if (slotData(slot).byteSize) ++count;
+    char path[kPathSize];
+    FILE* const stream =
+        OpenDataFile(*this, nullptr, folder, m_engine->spriteFile, path, sizeof path, false);
+    if (!stream) return false;
+    CRecordWriter out(*this, stream, path);
+    uint8_t head[dvrecord::kSpriteHeadBytes];
+    CFieldWriter headFields(head);
+    headFields.U8(m_engine->bitsPerPixel);
+    headFields.I32(count);
+    if (!out.Write(head)) return false;
+    int32_t remaining = count;
+    for (int32_t slot = 0; slot < m_engine->maxSprites; ++slot) {
+        const SURFACEDATA data = slotData(slot);
+        uint8_t slotHead[dvrecord::kSpriteSlotBytes];
+        CFieldWriter fields(slotHead);
+        fields.U32(static_cast<uint32_t>(data.byteSize));
+        fields.I32(data.width);
+        fields.I32(data.height);
+        if (!out.Write(slotHead)) return false;
+        if (data.byteSize) {
+            if (!out.WriteBlock(data.pixels, 1, static_cast<uint64_t>(data.byteSize))) return false;
+            --remaining;
+        }
+        if (remaining <= 0) break;
+    }
+    return out.Finish();
 }
 
 FILE* CGameDataIO::OpenDataFile(const CEngineObject& reporter, FILE**, const char* folder,

@@ -15,29 +15,44 @@ struct COMPONENTTABLE;
 class CGameDataIO : public CFrameControl {
   public:
     CGameDataIO() = default;
+    // Keeps the record, without a container.
+    explicit CGameDataIO(_ENGINE* engine);
     ~CGameDataIO() override = default;
 
-    // The loaders in file order (name lists, data table); every one runs. 1 when all gave 1,
-    // else the result of the last one that did not.
+    // The loaders in file order (name lists, patterns, maps, data table, sprites); every one
+    // runs. 1 when all gave 1, else the result of the last one that did not.
     int LoadAll(const char* folder, COMPONENTTABLE* data);
-    // The savers in the same order; always 1.
+    // The savers in the same order, every one run; 1 when all of them succeeded.
     int SaveAll(const char* folder, COMPONENTTABLE* data);
 
     // A loader gives -1 when the record names no file (nothing else happens), 0 when the file
     // cannot be opened, is short or holds a value out of range (after the message, the stream
-    // closed; what was read before stays), 1 when it was read. A saver writes nothing when the
-    // record names no file; a failed write shows its message and leaves the previous file.
+    // closed; what was read before stays) or when there is nothing to load it into, 1 when it
+    // was read. A saver gives true when the file was written, or when the record names no file
+    // (nothing is written then); a failed write shows its message and leaves the previous file.
     //
     // Name-list file: the game-data area's counts and tile size, then lists B, C and A, the
     // single name and list A's values. The lists are replaced by new ones of the counts read.
     int LoadNameListFile(const char* folder, COMPONENTTABLE* data);
-    void SaveNameListFile(const char* folder, COMPONENTTABLE* data);
+    bool SaveNameListFile(const char* folder, COMPONENTTABLE* data);
+    // Pattern file: the table head (its first field bounds the rows that may bring commands),
+    // then every row of component 2's table with its commands. A row keeps only the commands
+    // its array holds, and its count says so; the row at which the head's bound is reached
+    // has a count of 0. Without a table (and rows asked for) nothing is read or written.
+    int LoadPatternFile(const char* folder, COMPONENTTABLE* data);
+    bool SavePatternFile(const char* folder, COMPONENTTABLE* data);
     // Data-table file: the entry count, the 20 names and the entries of component 16. A
     // negative count is refused; at most as many entries as the table holds are read, and
     // dataEntries becomes that count before the names are read. The saver writes at most the
     // table's size, and the count it writes is the entries written.
     int LoadDataTableFile(const char* folder, COMPONENTTABLE* data);
-    void SaveDataTableFile(const char* folder, COMPONENTTABLE* data);
+    bool SaveDataTableFile(const char* folder, COMPONENTTABLE* data);
+    // Sprite file: the stored depth, the count of sprites stored, then the slots from 0 up to
+    // the last sprite stored. Only sprites of the engine's depth, with a positive size and the
+    // byte size of that size, are taken; each is added at its slot, counted. A sprite that is
+    // refused or cannot be added fails the load. The saver stores every slot that has pixels.
+    int LoadSpriteFile(const char* folder, COMPONENTTABLE* data);
+    bool SaveSpriteFile(const char* folder, COMPONENTTABLE* data);
 
     // File operations. Each failure shows a message captioned with the path, owned by the
     // reporter's window (none without a record), closes the stream and returns null or false.

@@ -1,52 +1,16 @@
 // The name-list and data-table files: their bytes as written out here, loaded and saved back
 // byte for byte, cut at every length, counts out of range, and saves that fail half way and
 // leave the previous file as it was.
-#include <gtest/gtest.h>
-
-#include <PlatformTesting.h>
-
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "CoreTestSupport.h"
 #include "DataTable.h"
-#include "ScratchFolder.h"
+#include "GameDataFixture.h"
 
-using fixtures::EngineCore;
+using namespace gamedata;
 
 namespace {
-
-constexpr char kOpenForRead[] = "파일을 여는데 실패했습니다. 없거나 사용중입니다.";
-constexpr char kReadFailed[] = "파일을 읽어들이는데 실패했습니다. 데이터가 잘못되었습니다.";
-constexpr char kWriteFailed[] = "파일이 사용중이거나 디스크용량이 부족합니다.";
-
-// A file's bytes, little-endian, written out field by field.
-struct Bytes {
-    std::vector<uint8_t> v;
-    Bytes& U8(uint8_t value) {
-        v.push_back(value);
-        return *this;
-    }
-    Bytes& I32(int32_t value) {
-        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(uint32_t(value) >> (8 * i)));
-        return *this;
-    }
-    // A 15-byte name: the text, then zeros.
-    Bytes& Name(const std::string& text) {
-        std::string field = text;
-        field.resize(15, '\0');
-        v.insert(v.end(), field.begin(), field.end());
-        return *this;
-    }
-    Bytes& Zeros(size_t count) {
-        v.insert(v.end(), count, 0);
-        return *this;
-    }
-};
 
 // countA 0, countB 2, countC 0: 49 bytes. The second name fills its field.
 const std::vector<uint8_t> kShortNameList =
@@ -83,63 +47,6 @@ const std::vector<uint8_t> kTableFile = Bytes()
                                             .U8(8)
                                             .U8(9)
                                             .v;
-
-class GameDataFiles : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        _ENGINE given = fixtures::HostRecord();
-        given.dataEntries = 4;
-        given.nameFile = "names.dat";
-        given.dataTableFile = "table.dat";
-        engine = std::make_unique<EngineCore>(&given);
-        ASSERT_TRUE(engine->created);
-        dvtest::ClearFileFailures();
-        fixtures::ClearMessageBoxes();
-    }
-    void TearDown() override { dvtest::ClearFileFailures(); }
-
-  public:
-    int LoadNames() { return io().LoadNameListFile(dir(), area()); }
-    int LoadTable() { return io().LoadDataTableFile(dir(), area()); }
-
-  protected:
-    CEngineContainer& io() { return *engine->core.GetContainer(); }
-    COMPONENTTABLE* area() { return engine->core.GetComponents(); }
-    _ENGINE& record() { return engine->record(); }
-    CDataTable& table() { return *engine->core.GetContainer()->GetDataTable(); }
-    const char* dir() const { return root.c_str(); }
-    std::string Caption(const std::string& name) const { return root + "\\" + name; }
-
-    // Saves into another file of the folder, so that the loaded file stays to compare with.
-    std::vector<uint8_t> SaveNamesAs(const char* name) {
-        record().nameFile = name;
-        io().SaveNameListFile(dir(), area());
-        return folder.Read(name);
-    }
-    std::vector<uint8_t> SaveTableAs(const char* name) {
-        record().dataTableFile = name;
-        io().SaveDataTableFile(dir(), area());
-        return folder.Read(name);
-    }
-    void ExpectOneBox(const char* text, const std::string& caption) {
-        const auto boxes = fixtures::MessageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, text);
-        EXPECT_EQ(boxes[0].caption, caption);
-        fixtures::ClearMessageBoxes();
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fixtures::ScratchFolder folder;
-    const std::string root = folder.Root().string();
-    std::unique_ptr<EngineCore> engine;
-};
 
 TEST_F(GameDataFiles, NameListsLoadAndSaveBackByteForByte) {
     folder.Write("names.dat", kShortNameList);
@@ -264,7 +171,7 @@ TEST_F(GameDataFiles, ASaveThatFailsHalfWayLeavesThePreviousFile) {
     const std::vector<uint8_t> previous = {'o', 'l', 'd'};
     struct Saver {
         const char* name;
-        void (CGameDataIO::*save)(const char*, COMPONENTTABLE*);
+        bool (CGameDataIO::*save)(const char*, COMPONENTTABLE*);
     };
     folder.Write("names.dat", kFullNameList);
     folder.Write("table.dat", kTableFile);
@@ -360,7 +267,7 @@ TEST(GameDataAtCreation, TheFilesLoadWhenTheRecordAsksForThem) {
     given.dataFolder = root.c_str();
     given.nameFile = "names.dat";  // found whatever its letter case
     given.dataTableFile = "TABLE.DAT";
-    EngineCore engine(&given);
+    fixtures::EngineCore engine(&given);
     ASSERT_TRUE(engine.created);
     EXPECT_EQ(engine.core.GetComponents()->tileSize, 16);
     EXPECT_EQ(engine.record().dataEntries, 3);
