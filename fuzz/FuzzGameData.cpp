@@ -149,8 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const int loaded = Load(engine, loader, fuzzing::WriteInput(file, length));
     if (kind == kPatterns) CheckPatterns(engine);
-    if (kind == kTable && (engine.record().dataEntries < 0 ||
-                           engine.record().dataEntries > engine.io().GetDataTable()->GetEntryCount()))
+    if (kind == kTable &&
+        (engine.record().dataEntries < 0 ||
+         engine.record().dataEntries > engine.io().GetDataTable()->GetEntryCount()))
         __builtin_trap();
     if (loaded == 1) {
         const std::vector<uint8_t> saved = Save(engine, loader, 0);
@@ -161,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t count = LittleEndian32(file, length);
         if (kind == kTable && count <= engine.io().GetDataTable()->GetEntryCount())
             same = 304u + 3u * static_cast<size_t>(count);
-        if (same && (same > length || saved.size() != same || std::memcmp(saved.data(), file, same)))
+        if (same &&
+            (same > length || saved.size() != same || std::memcmp(saved.data(), file, same)))
             __builtin_trap();
         // What was saved loads again and saves as the same bytes.
         if (Load(engine, loader, SavedFile(0).c_str()) != 1) __builtin_trap();

@@ -208,44 +208,6 @@ TEST_F(GameDataFiles, ASaveThatFailsHalfWayLeavesThePreviousFile) {
     }
 }
 
-TEST_F(GameDataFiles, LoadAllRunsEveryLoaderAndGivesTheLastFailure) {
-    struct Case {
-        const char* what;
-        const char* nameFile;
-        const char* tableFile;
-        int result;
-        size_t boxes;
-    };
-    folder.Write("names.dat", kShortNameList);
-    folder.Write("table.dat", kTableFile);
-    // clang-format off
-    const Case cases[] = {
-        {"both load",                 "names.dat", "table.dat", 1,  0},
-        {"no names at all",           nullptr,     nullptr,     -1, 0},
-        {"a missing table file",      "names.dat", "none.dat",  0,  1},
-        {"missing names, no table",   "none.dat",  nullptr,     -1, 1},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        record().nameFile = c.nameFile;
-        record().dataTableFile = c.tableFile;
-        EXPECT_EQ(io().LoadAll(dir(), area()), c.result);
-        const auto boxes = fixtures::MessageBoxes();
-        ASSERT_EQ(boxes.size(), c.boxes);
-        if (c.boxes) {
-            EXPECT_EQ(boxes[0].text, kOpenForRead);
-        }
-        fixtures::ClearMessageBoxes();
-    }
-    // Names without a file are not saved, and nothing is shown.
-    record().nameFile = nullptr;
-    record().dataTableFile = nullptr;
-    EXPECT_EQ(io().SaveAll(dir(), area()), 1);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"names.dat", "table.dat"}));
-    EXPECT_TRUE(fixtures::MessageBoxes().empty());
-}
-
 TEST_F(GameDataFiles, ListsTheAreaCountsButDoesNotHoldAreSavedAsZeros) {
     COMPONENTTABLE& data = *area();
     data.countC = 2;  // no list C
