@@ -17,6 +17,7 @@
 #include "FuzzFile.h"
 #include "MotionPattern.h"
 #include "SurfaceBase.h"
+#include "TileMap.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct Engine {
             if (sprite.pixels) core.DeleteSprite(slot, 1);
         }
         record().dataEntries = io().GetDataTable()->GetEntryCount();
+        io().GetMapView(record().currentMap)->InitMapStore();
     }
 };
 
@@ -99,7 +101,7 @@ struct Loader {
 const Loader kLoaders[kKinds] = {
     {&_ENGINE::nameFile, &CGameDataIO::LoadNameListFile, &CGameDataIO::SaveNameListFile},
     {&_ENGINE::patternFile, &CGameDataIO::LoadPatternFile, &CGameDataIO::SavePatternFile},
-    {nullptr, nullptr, nullptr},
+    {&_ENGINE::mapFile, &CGameDataIO::LoadMapFile, &CGameDataIO::SaveMapFile},
     {&_ENGINE::dataTableFile, &CGameDataIO::LoadDataTableFile, &CGameDataIO::SaveDataTableFile},
     {&_ENGINE::spriteFile, &CGameDataIO::LoadSpriteFile, &CGameDataIO::SaveSpriteFile},
     {nullptr, nullptr, nullptr},
@@ -153,7 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (engine.record().dataEntries < 0 ||
          engine.record().dataEntries > engine.io().GetDataTable()->GetEntryCount()))
         __builtin_trap();
-    if (loaded == 1) {
+    if (kind == kMaps) {
+        CTileMap& store = *engine.io().GetMapView(engine.record().currentMap);
+        if (store.GetMapCount() < 0 || store.GetMapCount() > store.GetMapCapacity())
+            __builtin_trap();
+    }
+    if (loaded == 1 && loader.save) {
         const std::vector<uint8_t> saved = Save(engine, loader, 0);
         // The name lists are saved as they were read; so is a data table whose entries all fit.
         const COMPONENTTABLE* const area = engine.area();
@@ -165,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (same &&
             (same > length || saved.size() != same || std::memcmp(saved.data(), file, same)))
             __builtin_trap();
-        // What was saved loads again and saves as the same bytes.
+        // What was saved loads again, into emptied tables, and saves as the same bytes.
+        engine.Empty();
         if (Load(engine, loader, SavedFile(0).c_str()) != 1) __builtin_trap();
         if (Save(engine, loader, 1) != saved) __builtin_trap();
     }

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -14,6 +16,7 @@
 #include "MotionPattern.h"
 #include "RecordIO.h"
 #include "SurfaceBase.h"
+#include "TileMap.h"
 
 namespace {
 
@@ -49,6 +52,26 @@ bool ReplaceNameLists(COMPONENTTABLE* data) {
     return false;
 }
 
+// A game data file of the folder opened for reading, or as a save, and the path that captions
+// its messages (the reader or writer refers to it). A name of no file gives no stream, with
+// the opening message where the file could not be opened: then every read or write fails.
+struct DataFileReader {
+    char path[kPathSize];
+    CRecordReader in;
+    DataFileReader(const CEngineObject& io, const char* folder, const char* name)
+        : path{},
+          in(io, CGameDataIO::OpenDataFile(io, nullptr, folder, name, path, sizeof path, true),
+             path) {}
+};
+struct DataFileWriter {
+    char path[kPathSize];
+    CRecordWriter out;
+    DataFileWriter(const CEngineObject& io, const char* folder, const char* name)
+        : path{},
+          out(io, CGameDataIO::OpenDataFile(io, nullptr, folder, name, path, sizeof path, false),
+              path) {}
+};
+
 }  // namespace
 
 CGameDataIO::CGameDataIO(_ENGINE* engine) {
@@ -57,8 +80,9 @@ CGameDataIO::CGameDataIO(_ENGINE* engine) {
 
 int CGameDataIO::LoadAll(const char* folder, COMPONENTTABLE* data) {
     int result = 1;
-    for (const auto loader : {&CGameDataIO::LoadNameListFile, &CGameDataIO::LoadPatternFile,
-                              &CGameDataIO::LoadDataTableFile, &CGameDataIO::LoadSpriteFile}) {
+    for (const auto loader :
+         {&CGameDataIO::LoadNameListFile, &CGameDataIO::LoadPatternFile, &CGameDataIO::LoadMapFile,
+          &CGameDataIO::LoadDataTableFile, &CGameDataIO::LoadSpriteFile}) {
         const int loaded = (this->*loader)(folder, data);
         if (loaded != 1) result = loaded;
     }
@@ -67,8 +91,9 @@ int CGameDataIO::LoadAll(const char* folder, COMPONENTTABLE* data) {
 
 int CGameDataIO::SaveAll(const char* folder, COMPONENTTABLE* data) {
     bool saved = true;
-    for (const auto saver : {&CGameDataIO::SaveNameListFile, &CGameDataIO::SavePatternFile,
-                             &CGameDataIO::SaveDataTableFile, &CGameDataIO::SaveSpriteFile})
+    for (const auto saver :
+         {&CGameDataIO::SaveNameListFile, &CGameDataIO::SavePatternFile, &CGameDataIO::SaveMapFile,
+          &CGameDataIO::SaveDataTableFile, &CGameDataIO::SaveSpriteFile})
         saved = (this->*saver)(folder, data) && saved;
     return saved ? 1 : 0;
 }
@@ -76,10 +101,8 @@ int CGameDataIO::SaveAll(const char* folder, COMPONENTTABLE* data) {
 int CGameDataIO::LoadNameListFile(const char* folder, COMPONENTTABLE* data) {
     if (!m_engine || !m_engine->nameFile) return -1;
     if (!data) return 0;
-    char path[kPathSize];
-    CRecordReader in(
-        *this, OpenDataFile(*this, nullptr, folder, m_engine->nameFile, path, sizeof path, true),
-        path);
+    DataFileReader file(*this, folder, m_engine->nameFile);
+    CRecordReader& in = file.in;
     uint8_t head[dvrecord::kNameListHeadBytes];
     if (!in.Read(head)) return 0;
     CFieldReader fields(head);
@@ -102,11 +125,8 @@ int CGameDataIO::LoadNameListFile(const char* folder, COMPONENTTABLE* data) {
 bool CGameDataIO::SaveNameListFile(const char* folder, COMPONENTTABLE* data) {
     if (!m_engine || !m_engine->nameFile) return true;
     if (!data) return false;
-    char path[kPathSize];
-    FILE* const stream =
-        OpenDataFile(*this, nullptr, folder, m_engine->nameFile, path, sizeof path, false);
-    if (!stream) return false;
-    CRecordWriter out(*this, stream, path);
+    DataFileWriter file(*this, folder, m_engine->nameFile);
+    CRecordWriter& out = file.out;
     uint8_t head[dvrecord::kNameListHeadBytes];
     CFieldWriter fields(head);
     fields.U8(data->countA);
@@ -127,11 +147,8 @@ int CGameDataIO::LoadDataTableFile(const char* folder, COMPONENTTABLE*) {
     // Without the data table there is nothing to load into.
     CDataTable* const table = m_container ? m_container->GetDataTable() : nullptr;
     if (!table) return 0;
-    char path[kPathSize];
-    CRecordReader in(
-        *this,
-        OpenDataFile(*this, nullptr, folder, m_engine->dataTableFile, path, sizeof path, true),
-        path);
+    DataFileReader file(*this, folder, m_engine->dataTableFile);
+    CRecordReader& in = file.in;
     uint8_t head[dvrecord::kDataTableHeadBytes];
     if (!in.Read(head)) return 0;
     const int32_t count = CFieldReader(head).I32();
@@ -150,11 +167,8 @@ bool CGameDataIO::SaveDataTableFile(const char* folder, COMPONENTTABLE*) {
     if (!m_engine || !m_engine->dataTableFile) return true;
     CDataTable* const table = m_container ? m_container->GetDataTable() : nullptr;
     if (!table) return false;
-    char path[kPathSize];
-    FILE* const stream =
-        OpenDataFile(*this, nullptr, folder, m_engine->dataTableFile, path, sizeof path, false);
-    if (!stream) return false;
-    CRecordWriter out(*this, stream, path);
+    DataFileWriter file(*this, folder, m_engine->dataTableFile);
+    CRecordWriter& out = file.out;
     const int32_t count = std::clamp(m_engine->dataEntries, 0, table->GetEntryCount());
     uint8_t head[dvrecord::kDataTableHeadBytes];
     CFieldWriter(head).I32(count);
@@ -193,10 +207,8 @@ int CGameDataIO::LoadPatternFile(const char* folder, COMPONENTTABLE*) {
     CMotionPattern* patterns = nullptr;
     PATTERNTABLE* table = nullptr;
     if (!FindPatternTable(m_container, *m_engine, &patterns, &table)) return 0;
-    char path[kPathSize];
-    CRecordReader in(
-        *this, OpenDataFile(*this, nullptr, folder, m_engine->patternFile, path, sizeof path, true),
-        path);
+    DataFileReader file(*this, folder, m_engine->patternFile);
+    CRecordReader& in = file.in;
     uint8_t head[dvrecord::kPatternHeadBytes];
     if (!in.Read(head)) return 0;
     // Only this many rows may bring commands; the rest of the head has no meaning.
@@ -221,16 +233,16 @@ int CGameDataIO::LoadPatternFile(const char* folder, COMPONENTTABLE*) {
             const size_t block = std::min<size_t>(kCommandsPerBlock, count - first);
             uint8_t bytes[kCommandsPerBlock * dvrecord::kPatternCommandBytes];
             if (!in.ReadBlock(bytes, dvrecord::kPatternCommandBytes, block)) return 0;
+            CFieldReader commandFields(bytes);
             for (size_t k = 0; k < block; ++k) {
-                const int position = static_cast<int>(first + k);
-                // Commands past the row's array are dropped.
-                if (position >= table->commandCapacity) break;
                 PATTERNCOMMAND command{};
-                const uint8_t* const at = bytes + k * dvrecord::kPatternCommandBytes;
-                command.kind = at[0];
-                command.op = at[1];
-                std::memcpy(command.args, at + 2, sizeof command.args);
-                patterns->SetPatternCommand(j, &command, position);
+                command.kind = commandFields.U8();
+                command.op = commandFields.U8();
+                commandFields.Bytes(command.args, sizeof command.args);
+                // Commands past the row's array are dropped.
+                const int position = static_cast<int>(first + k);
+                if (position < table->commandCapacity)
+                    patterns->SetPatternCommand(j, &command, position);
             }
         }
         row.commandCount = count;
@@ -245,11 +257,8 @@ bool CGameDataIO::SavePatternFile(const char* folder, COMPONENTTABLE*) {
     CMotionPattern* patterns = nullptr;
     PATTERNTABLE* table = nullptr;
     if (!FindPatternTable(m_container, *m_engine, &patterns, &table)) return false;
-    char path[kPathSize];
-    FILE* const stream =
-        OpenDataFile(*this, nullptr, folder, m_engine->patternFile, path, sizeof path, false);
-    if (!stream) return false;
-    CRecordWriter out(*this, stream, path);
+    DataFileWriter file(*this, folder, m_engine->patternFile);
+    CRecordWriter& out = file.out;
     const int32_t rows = table ? table->rowCount : 0;
     // The head bounds the rows that bring commands: never below the rows saved with some, so
     // that the file is always read whole.
@@ -278,12 +287,12 @@ bool CGameDataIO::SavePatternFile(const char* folder, COMPONENTTABLE*) {
         for (uint32_t first = 0; first < count; first += kCommandsPerBlock) {
             const size_t block = std::min<size_t>(kCommandsPerBlock, count - first);
             uint8_t bytes[kCommandsPerBlock * dvrecord::kPatternCommandBytes];
+            CFieldWriter commandFields(bytes);
             for (size_t k = 0; k < block; ++k) {
                 const PATTERNCOMMAND& command = row.commands[first + k];
-                uint8_t* const at = bytes + k * dvrecord::kPatternCommandBytes;
-                at[0] = command.kind;
-                at[1] = command.op;
-                std::memcpy(at + 2, command.args, sizeof command.args);
+                commandFields.U8(command.kind);
+                commandFields.U8(command.op);
+                commandFields.Bytes(command.args, sizeof command.args);
             }
             if (!out.WriteBlock(bytes, dvrecord::kPatternCommandBytes, block)) return false;
         }
@@ -291,12 +300,131 @@ bool CGameDataIO::SavePatternFile(const char* folder, COMPONENTTABLE*) {
     return out.Finish();
 }
 
+namespace {
+
+// Cells are read and written in blocks of this many.
+constexpr size_t kCellsPerBlock = 1024;
+
+// The cells of a map record as the store holds them.
+size_t CellsOf(const MAPRECORD& record) {
+    return size_t{record.width} * record.height;
+}
+
+// A cell in memory is its stored form on a little-endian machine: its fields in file order,
+// without gaps. There the cells go in and out as one block; elsewhere field by field.
+constexpr bool kCellsAsStored = std::endian::native == std::endian::little &&
+                                sizeof(MAPCELL) == dvrecord::kMapCellBytes &&
+                                offsetof(MAPCELL, tile0) == 0 && offsetof(MAPCELL, tile1) == 2 &&
+                                offsetof(MAPCELL, attribute) == 4;
+
+bool ReadCells(CRecordReader& in, MAPCELL* cells, size_t count) {
+    if constexpr (kCellsAsStored) return in.ReadBlock(cells, dvrecord::kMapCellBytes, count);
+    for (size_t first = 0; first < count; first += kCellsPerBlock) {
+        const size_t block = std::min(kCellsPerBlock, count - first);
+        uint8_t bytes[kCellsPerBlock * dvrecord::kMapCellBytes];
+        if (!in.ReadBlock(bytes, dvrecord::kMapCellBytes, block)) return false;
+        CFieldReader fields(bytes);
+        for (size_t k = 0; k < block; ++k) {
+            MAPCELL& cell = cells[first + k];
+            cell.tile0 = fields.U16();
+            cell.tile1 = fields.U16();
+            cell.attribute = fields.U16();
+        }
+    }
+    return true;
+}
+
+bool WriteCells(CRecordWriter& out, const MAPCELL* cells, size_t count) {
+    if constexpr (kCellsAsStored) return out.WriteBlock(cells, dvrecord::kMapCellBytes, count);
+    for (size_t first = 0; first < count; first += kCellsPerBlock) {
+        const size_t block = std::min(kCellsPerBlock, count - first);
+        uint8_t bytes[kCellsPerBlock * dvrecord::kMapCellBytes];
+        CFieldWriter fields(bytes);
+        for (size_t k = 0; k < block; ++k) {
+            const MAPCELL& cell = cells[first + k];
+            fields.U16(cell.tile0);
+            fields.U16(cell.tile1);
+            fields.U16(cell.attribute);
+        }
+        if (!out.WriteBlock(bytes, dvrecord::kMapCellBytes, block)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CGameDataIO::LoadMapFile(const char* folder, COMPONENTTABLE*) {
+    if (!m_engine || !m_engine->mapFile) return -1;
+    CTileMap* const store = m_container ? m_container->GetMapView(m_engine->currentMap) : nullptr;
+    if (!store) return 0;
+    DataFileReader file(*this, folder, m_engine->mapFile);
+    CRecordReader& in = file.in;
+    uint8_t head[dvrecord::kMapCountBytes];
+    if (!in.Read(head)) return 0;
+    const int32_t maps = CFieldReader(head).I32();
+    if (maps < 0) return in.Refuse();
+    for (int32_t i = 0; i < maps; ++i) {
+        // A full store refuses the map with its message before the record is read.
+        MAPRECORD header{};
+        if (store->GetMapCount() < store->GetMapCapacity()) {
+            uint8_t stored[dvrecord::kMapRecordBytes];
+            if (!in.Read(stored)) return 0;
+            CFieldReader fields(stored);
+            header.id = fields.I32();
+            header.width = fields.U8();
+            header.height = fields.U8();
+            fields.Bytes(header.info, sizeof header.info);
+            // The stored pointer's place has no meaning.
+        }
+        // The map goes where the store puts it, with a zeroed buffer of its own cells.
+        const int index = store->GetNextMapIndex();
+        if (!store->CreateMap(header.width, header.height, &header, nullptr)) return 0;
+        MAPCELL* const cells = store->GetMapCells(index);
+        const size_t count = CellsOf(header);
+        if (!cells) return in.Refuse();
+        if (!ReadCells(in, cells, count)) return 0;
+    }
+    in.Close();
+    return 1;
+}
+
+bool CGameDataIO::SaveMapFile(const char* folder, COMPONENTTABLE*) {
+    if (!m_engine || !m_engine->mapFile) return true;
+    CTileMap* const store = m_container ? m_container->GetMapView(m_engine->currentMap) : nullptr;
+    if (!store) return false;
+    // Every map that has cells, wherever it lies in the store: each reads back.
+    const auto stored = [store](int map) {
+        const MAPRECORD* const record = store->GetMapInfo(map);
+        return record && CellsOf(*record) > 0 && store->GetMapCells(map) ? record : nullptr;
+    };
+    int32_t maps = 0;
+    for (int map = 0; map < store->GetMapCapacity(); ++map)
+        if (stored(map)) ++maps;
+    DataFileWriter file(*this, folder, m_engine->mapFile);
+    CRecordWriter& out = file.out;
+    uint8_t head[dvrecord::kMapCountBytes];
+    CFieldWriter(head).I32(maps);
+    if (!out.Write(head)) return false;
+    for (int map = 0; map < store->GetMapCapacity(); ++map) {
+        const MAPRECORD* const record = stored(map);
+        if (!record) continue;
+        uint8_t bytes[dvrecord::kMapRecordBytes];
+        CFieldWriter fields(bytes);
+        fields.I32(record->id);
+        fields.U8(record->width);
+        fields.U8(record->height);
+        fields.Bytes(record->info, sizeof record->info);
+        fields.U32(0);
+        if (!out.Write(bytes)) return false;
+        if (!WriteCells(out, store->GetMapCells(map), CellsOf(*record))) return false;
+    }
+    return out.Finish();
+}
+
 int CGameDataIO::LoadSpriteFile(const char* folder, COMPONENTTABLE*) {
     if (!m_engine || !m_engine->spriteFile) return -1;
-    char path[kPathSize];
-    CRecordReader in(
-        *this, OpenDataFile(*this, nullptr, folder, m_engine->spriteFile, path, sizeof path, true),
-        path);
+    DataFileReader file(*this, folder, m_engine->spriteFile);
+    CRecordReader& in = file.in;
     uint8_t head[dvrecord::kSpriteHeadBytes];
     if (!in.Read(head)) return 0;
     CFieldReader headFields(head);
@@ -352,11 +480,8 @@ bool CGameDataIO::SaveSpriteFile(const char* folder, COMPONENTTABLE*) {
     int32_t count = 0;
     for (int32_t slot = 0; slot < m_engine->maxSprites; ++slot)
         if (slotData(slot).byteSize) ++count;
-    char path[kPathSize];
-    FILE* const stream =
-        OpenDataFile(*this, nullptr, folder, m_engine->spriteFile, path, sizeof path, false);
-    if (!stream) return false;
-    CRecordWriter out(*this, stream, path);
+    DataFileWriter file(*this, folder, m_engine->spriteFile);
+    CRecordWriter& out = file.out;
     uint8_t head[dvrecord::kSpriteHeadBytes];
     CFieldWriter headFields(head);
     headFields.U8(m_engine->bitsPerPixel);

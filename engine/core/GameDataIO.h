@@ -45,6 +45,12 @@ class CGameDataIO : public CFrameControl {
     // negative count is refused; at most as many entries as the table holds are read, and
     // dataEntries becomes that count before the names are read. The saver writes at most the
     // table's size, and the count it writes is the entries written.
+    // Map file: the map count, then each map's record and cells, made in the current map view's
+    // store (empty, as at creation) one after another. A negative count is refused; a full
+    // store or a map of no cells fails with the store's message. The saver stores every map
+    // that has cells, in index order.
+    int LoadMapFile(const char* folder, COMPONENTTABLE* data);
+    bool SaveMapFile(const char* folder, COMPONENTTABLE* data);
     int LoadDataTableFile(const char* folder, COMPONENTTABLE* data);
     bool SaveDataTableFile(const char* folder, COMPONENTTABLE* data);
     // Sprite file: the stored depth, the count of sprites stored, then the slots from 0 up to

@@ -9,12 +9,6 @@
 
 #include "GameDataIO.h"
 
-uint64_t CFieldReader::Take(size_t size) {
-    uint64_t value = 0;
-    for (size_t i = 0; i < size && m_at < m_end; ++i) value |= uint64_t{*m_at++} << (8 * i);
-    return value;
-}
-
 void CFieldReader::Bytes(void* out, size_t size) {
     const size_t taken = std::min(size, Left());
     std::memcpy(out, m_at, taken);
@@ -24,11 +18,6 @@ void CFieldReader::Bytes(void* out, size_t size) {
 
 void CFieldReader::Skip(size_t size) {
     m_at += std::min(size, Left());
-}
-
-void CFieldWriter::Put(uint64_t value, size_t size) {
-    for (size_t i = 0; i < size && m_at < m_end; ++i)
-        *m_at++ = static_cast<uint8_t>(value >> (8 * i));
 }
 
 void CFieldWriter::Bytes(const void* data, size_t size) {

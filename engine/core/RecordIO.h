@@ -1,6 +1,7 @@
 // Little-endian records over the file operations of CGameDataIO, the one way the game data files
 // are read and written. A record is decoded from (encoded into) a byte array of its size in the
-// file, field by field in file order, so no struct's memory layout ever reaches a file:
+// file, field by field in file order, so no struct's memory layout reaches a file (but where it
+// is checked to be the stored form, as for map cells on a little-endian machine):
 //
 //     uint8_t head[kDataTableHeadBytes];
 //     if (!in.Read(head)) return 0;           // the message was shown, the stream closed
@@ -42,7 +43,17 @@ class CFieldReader {
     size_t Left() const { return static_cast<size_t>(m_end - m_at); }
 
   private:
-    uint64_t Take(size_t size);
+    // Inline, so that a field of a known width becomes one load.
+    uint64_t Take(size_t size) {
+        uint64_t value = 0;
+        if (size <= Left()) {
+            for (size_t i = 0; i < size; ++i) value |= uint64_t{m_at[i]} << (8 * i);
+            m_at += size;
+            return value;
+        }
+        for (size_t i = 0; m_at < m_end; ++i) value |= uint64_t{*m_at++} << (8 * i);
+        return value;
+    }
     const uint8_t* m_at;
     const uint8_t* m_end;
 };
@@ -62,7 +73,11 @@ class CFieldWriter {
     size_t Left() const { return static_cast<size_t>(m_end - m_at); }
 
   private:
-    void Put(uint64_t value, size_t size);
+    void Put(uint64_t value, size_t size) {
+        const size_t put = size <= Left() ? size : Left();
+        for (size_t i = 0; i < put; ++i) m_at[i] = static_cast<uint8_t>(value >> (8 * i));
+        m_at += put;
+    }
     uint8_t* m_at;
     uint8_t* m_end;
 };

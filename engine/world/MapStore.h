@@ -69,6 +69,8 @@ class CMapStore : public CFrameControl {
     MAPCELL* GetMapCells(int map);
     // The records the array holds.
     int GetMapCapacity() const { return m_recordCount; }
+    // Where CreateMap without an index puts the next map.
+    int GetNextMapIndex() const { return m_nextIndex; }
     uint8_t GetCellLayer() const { return m_cellLayer; }
 
   protected:
