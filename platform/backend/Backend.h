@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace dvplatform {
@@ -25,6 +26,16 @@ class MessageBoxView {
     // false while the box still waits for one.
     virtual bool Answered(int* answer) = 0;
 };
+
+// An open File Open or File Save As box of a back end; destroying it closes the box.
+class FileChooserView {
+  public:
+    virtual ~FileChooserView() = default;
+    // The path chosen, or nothing when the box was cancelled; false while the box still waits.
+    virtual bool Answered(std::optional<std::string>* path) = 0;
+};
+
+struct FileDialogRequest;
 
 class Backend {
   public:
@@ -56,6 +67,12 @@ class Backend {
     // A modal dialog window has opened (the core runs its loop) or closed.
     virtual void BeginModal(WindowRecord& dialog) = 0;
     virtual void EndModal(WindowRecord& dialog) = 0;
+
+    // A window's native controls (WindowRecord::controls) changed.
+    virtual void ControlsChanged(WindowRecord& window) = 0;
+    // Shows a File Open or File Save As box and returns at once (null: this back end has
+    // none); the core runs the thread's messages while it is open, as for a message box.
+    virtual std::unique_ptr<FileChooserView> OpenFileChooser(const FileDialogRequest& request) = 0;
 
     // Screen size and menu bar height as this back end reports them.
     virtual SIZE ScreenSize() const = 0;

@@ -37,6 +37,29 @@ struct WindowClass {
 // The class of the windows of modal dialogs.
 inline constexpr char kDialogClassName[] = "#32770";
 
+// A native control over a window's client area, as DvSetWindowControls describes it (a
+// toolbar's button, a status bar's pane). What the pointer does over it is the window's input:
+// a back end reports it as the window's own mouse events at the same place.
+struct ControlInfo {
+    enum class Kind { kButton, kPane };
+    Kind kind = Kind::kButton;
+    UINT id = 0;
+    RECT rect{};       // client coordinates
+    RECT image{};      // a button's picture: this part of the window's pixel store (may be empty)
+    std::string text;  // a pane's text, a button's tooltip
+    bool enabled = true;
+    bool checked = false;
+
+    bool operator==(const ControlInfo& other) const {
+        const auto same = [](const RECT& a, const RECT& b) {
+            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+        };
+        return kind == other.kind && id == other.id && same(rect, other.rect) &&
+               same(image, other.image) && text == other.text && enabled == other.enabled &&
+               checked == other.checked;
+    }
+};
+
 // A live window: what user32 keeps for it (class, procedure, styles, rectangles, text, update
 // region, extra bytes) and its client pixel store, a cairo image surface in CAIRO_FORMAT_RGB24
 // (32-bit XRGB, top row first) that always has the client area's size. A back end keeps its own
@@ -71,8 +94,9 @@ struct WindowRecord {
     RECT update{};
     bool eraseOnPaint = false;
 
-    cairo_surface_t* store = nullptr;  // client pixel store (RGB24), owned
-    void* native = nullptr;            // the display back end's data for this window
+    cairo_surface_t* store = nullptr;   // client pixel store (RGB24), owned
+    void* native = nullptr;             // the display back end's data for this window
+    std::vector<ControlInfo> controls;  // native controls over the client area
 
     // Full screen (DirectDraw's exclusive mode): the rectangle covers the display from the screen's
     // origin, no menu bar shows, and windowedRect keeps the rectangle to go back to. A back end
@@ -142,6 +166,11 @@ MenuObject* FindMenuObject(HMENU menu);
 // command and without a repaint).
 bool ChooseMenuCommand(HWND window, UINT id);
 
+// Opens the pop-up of a window's menu bar item as the user does: WM_INITMENU and
+// WM_INITMENUPOPUP are sent, so the program updates the pop-up (enables, checks, inserts
+// items). Returns the pop-up as it is then, to be shown; null when the bar has no pop-up there.
+const MenuObject* OpenMenuPopup(HWND window, size_t barIndex);
+
 // Dialogs -------------------------------------------------------------------------------------
 
 struct DialogControlInfo {
@@ -186,6 +215,17 @@ struct IconObject {
 const IconObject* FindIconObject(HICON icon);
 // The picture of an icon closest to a size (the first of equal distance).
 const IconPicture* IconPictureForSize(const IconObject& icon, int size);
+
+// File boxes ----------------------------------------------------------------------------------
+
+// A File Open or File Save As box as GetOpenFileNameA and GetSaveFileNameA ask for it.
+struct FileDialogRequest {
+    bool save = false;  // a File Save As box, else File Open
+    HWND owner = nullptr;
+    std::string title;  // empty: the box's default title
+    std::string file;   // the initial file name
+    DWORD flags = 0;    // OFN_ flags
+};
 
 // Message boxes -------------------------------------------------------------------------------
 

@@ -2,6 +2,10 @@
 // their text while their command is enabled.
 #include <afxext.h>
 
+#include <dravik_controls.h>
+
+#include <vector>
+
 #include "BarCanvas.h"
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
@@ -186,4 +190,11 @@ void CStatusBar::OnPaint() {
                     pane.text, length, dvafx::kText);
     }
     canvas.CopyTo(dc.m_hDC);
+    // The panes as native controls for a display that shows its own.
+    std::vector<DvControl> controls;
+    for (const Pane& pane : m_panes)
+        controls.push_back(DvControl{DV_CONTROL_PANE, pane.id, pane.rect, RECT{}, pane.text,
+                                     ((pane.style & SBPS_DISABLED) ? DV_CONTROL_DISABLED : 0u) |
+                                         ((pane.style & SBPS_POPOUT) ? DV_CONTROL_CHECKED : 0u)});
+    DvSetWindowControls(m_hWnd, controls.data(), static_cast<int>(controls.size()));
 }

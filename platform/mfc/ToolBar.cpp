@@ -2,7 +2,10 @@
 // enabled button sends its command to the frame.
 #include <afxext.h>
 
+#include <dravik_controls.h>
 #include <dravik_resources.h>
+
+#include <vector>
 
 #include "BarCanvas.h"
 
@@ -202,6 +205,10 @@ void CToolBar::OnPaint() {
             CRect(m_cxLeftBorder + 2, first.top, m_cxLeftBorder + 5, first.top + m_sizeButton.cy),
             dvafx::kHighlight, dvafx::kShadow);
     const bool flat = (m_dwCtrlStyle & TBSTYLE_FLAT) != 0;
+    // The buttons as native controls for a display that shows its own (with their tooltips).
+    std::vector<DvControl> controls;
+    std::vector<CString> tips;
+    tips.reserve(static_cast<size_t>(GetCount()));
     for (int i = 0; i < GetCount(); ++i) {
         const Button& button = m_buttons[static_cast<size_t>(i)];
         CRect rect;
@@ -221,12 +228,24 @@ void CToolBar::OnPaint() {
         else if (!flat)
             canvas.Edge(rect, dvafx::kHighlight, dvafx::kShadow);
         const int shift = down ? 1 : 0;
+        const int imageX = rect.left + (rect.Width() - m_sizeImage.cx) / 2 + shift;
+        const int imageY = rect.top + (rect.Height() - m_sizeImage.cy) / 2 + shift;
+        const RECT image{imageX, imageY, imageX + m_sizeImage.cx, imageY + m_sizeImage.cy};
         canvas.Image(m_hbmImageWell, button.image * m_sizeImage.cx, 0, m_sizeImage.cx,
-                     m_sizeImage.cy, rect.left + (rect.Width() - m_sizeImage.cx) / 2 + shift,
-                     rect.top + (rect.Height() - m_sizeImage.cy) / 2 + shift,
-                     (button.style & TBBS_DISABLED) != 0);
+                     m_sizeImage.cy, image.left, image.top, (button.style & TBBS_DISABLED) != 0);
+        // A tooltip is the part of the command's string after its prompt ("prompt\ntip").
+        tips.emplace_back();
+        CString full;
+        if ((m_dwStyle & CBRS_TOOLTIPS) && full.LoadString(button.id))
+            AfxExtractSubString(tips.back(), full, 1);
+        controls.push_back(
+            DvControl{DV_CONTROL_BUTTON, button.id, rect, image,
+                      tips.back().IsEmpty() ? nullptr : static_cast<LPCTSTR>(tips.back()),
+                      ((button.style & TBBS_DISABLED) ? DV_CONTROL_DISABLED : 0u) |
+                          ((button.style & TBBS_CHECKED) ? DV_CONTROL_CHECKED : 0u)});
     }
     canvas.CopyTo(dc.m_hDC);
+    DvSetWindowControls(m_hWnd, controls.data(), static_cast<int>(controls.size()));
 }
 
 void CToolBar::OnLButtonDown(UINT, CPoint point) {

@@ -1,16 +1,22 @@
 // The gtk display back end: each top-level window is a GtkWindow holding its menu bar and a
-// drawing area painted from the window's pixel store; a dialog is a GtkWindow with the
-// template's controls; message boxes are GTK message dialogs. GTK's events become the input
-// events of the core (keys, mouse, focus, close, resize) or menu choices.
+// drawing area painted from the window's pixel store; a child window is a drawing area of its
+// own over its parent's, painted from its own store and taking its own mouse events; the native
+// controls of a window (toolbar buttons, status panes) are GTK widgets over its pixels; a dialog
+// is a GtkWindow with the template's controls; message boxes and file boxes are GTK dialogs.
+// GTK's events become the input events of the core (keys, mouse, focus, close, resize) or menu
+// choices.
 #include <gtk/gtk.h>
 
 #include <windows.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,11 +91,16 @@ GdkPixbuf* PixbufFromIcon(const HICON icon, const int size) {
 // client drawing area, for a dialog its controls.
 struct NativeWindow {
     HWND hwnd = nullptr;
-    GtkWidget* window = nullptr;
+    GtkWidget* window = nullptr;  // a top-level window's GtkWindow; null for a child
     GtkWidget* box = nullptr;
     GtkWidget* menuBar = nullptr;
-    HMENU menu = nullptr;  // the menu the bar was built from
+    HMENU menu = nullptr;         // the menu the bar was built from
+    std::string menuShape;        // the bar's items when it was built
+    GtkWidget* client = nullptr;  // the client area: an overlay of the drawing area, the
+                                  // children and the controls (a child's own widget)
     GtkWidget* area = nullptr;
+    std::vector<GtkWidget*> controls;  // the widgets of the window's native controls, in order
+    bool child = false;
     bool dialog = false;
     bool dialogBuilt = false;
     bool shown = false;
@@ -218,26 +229,61 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     return native->dialog ? TRUE : FALSE;
 }
 
-void QueueMouse(gpointer data, const UINT message, gdouble x, gdouble y, const WPARAM keyFlags) {
-    const auto* native = static_cast<NativeWindow*>(data);
-    // A full-screen window's pointer lies over its scaled store: back to client coordinates.
-    const WindowRecord* record = FindWindowRecord(native->hwnd);
-    if (native->fullScreen && native->area && record && record->store) {
-        const Fit fit = FitOf(native->area, record->store);
-        x = (x - fit.left) / fit.scale;
-        y = (y - fit.top) / fit.scale;
-    }
+// Where an area or a control widget lies: the place a control's widget takes in its window's
+// client area (GtkOverlay's child-position asks for it), and the window a control belongs to.
+constexpr char kPlaceKey[] = "dravik-place";
+constexpr char kWindowKey[] = "dravik-window";
+
+void SetPlace(GtkWidget* widget, const RECT& rect) {
+    const auto* old = static_cast<const RECT*>(g_object_get_data(G_OBJECT(widget), kPlaceKey));
+    if (old && EqualRect(old, &rect)) return;
+    g_object_set_data_full(G_OBJECT(widget), kPlaceKey, g_memdup2(&rect, sizeof rect), g_free);
+    gtk_widget_queue_resize(widget);
+}
+
+gboolean OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* allocation, gpointer) {
+    const auto* rect = static_cast<const RECT*>(g_object_get_data(G_OBJECT(widget), kPlaceKey));
+    if (!rect) return FALSE;
+    allocation->x = rect->left;
+    allocation->y = rect->top;
+    allocation->width = std::max<int>(rect->right - rect->left, 1);
+    allocation->height = std::max<int>(rect->bottom - rect->top, 1);
+    return TRUE;
+}
+
+// The pointer over a window's drawing area (data: its NativeWindow) or over one of its
+// controls (data: null) is the window's mouse input, at the place in its client area.
+void QueueMouse(GtkWidget* widget, gpointer data, const UINT message, gdouble x, gdouble y,
+                const WPARAM keyFlags) {
     InputEvent input;
     input.kind = InputEvent::Kind::kMouse;
-    input.window = native->hwnd;
-    input.mouseMessage = message;
+    if (data) {
+        const auto* native = static_cast<NativeWindow*>(data);
+        // A full-screen window's pointer lies over its scaled store: back to client coordinates.
+        const WindowRecord* record = FindWindowRecord(native->hwnd);
+        if (native->fullScreen && native->area && record && record->store) {
+            const Fit fit = FitOf(native->area, record->store);
+            x = (x - fit.left) / fit.scale;
+            y = (y - fit.top) / fit.scale;
+        }
+        input.window = native->hwnd;
+    }
     input.x = static_cast<int>(std::floor(x));
     input.y = static_cast<int>(std::floor(y));
+    if (!data) {
+        input.window = static_cast<HWND>(g_object_get_data(G_OBJECT(widget), kWindowKey));
+        if (const auto* rect =
+                static_cast<const RECT*>(g_object_get_data(G_OBJECT(widget), kPlaceKey))) {
+            input.x += rect->left;
+            input.y += rect->top;
+        }
+    }
+    input.mouseMessage = message;
     input.keyFlags = keyFlags;
     QueueInputEvent(input);
 }
 
-gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
+gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer data) {
     if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
     const bool down = event->type == GDK_BUTTON_PRESS;
     UINT message = 0;
@@ -260,21 +306,22 @@ gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
     }
     // GDK gives the state before the event; the message carries the state after it.
     const WPARAM keys = MouseKeyState(event->state);
-    QueueMouse(data, message, event->x, event->y,
+    QueueMouse(widget, data, message, event->x, event->y,
                down ? (keys | buttonFlag) : (keys & ~buttonFlag));
-    return TRUE;
+    // A control's widget shows the press itself.
+    return data ? TRUE : FALSE;
 }
 
-gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
-    QueueMouse(data, WM_MOUSEMOVE, event->x, event->y, MouseKeyState(event->state));
-    return TRUE;
+gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data) {
+    QueueMouse(widget, data, WM_MOUSEMOVE, event->x, event->y, MouseKeyState(event->state));
+    return data ? TRUE : FALSE;
 }
 
-gboolean OnEnter(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+gboolean OnEnter(GtkWidget* widget, GdkEventCrossing* event, gpointer data) {
     // The pointer came over the client area (also when the window appeared under it): a
     // WM_MOUSEMOVE at its position, as the original platform posts one.
     if (event->mode != GDK_CROSSING_NORMAL) return FALSE;
-    QueueMouse(data, WM_MOUSEMOVE, event->x, event->y, MouseKeyState(event->state));
+    QueueMouse(widget, data, WM_MOUSEMOVE, event->x, event->y, MouseKeyState(event->state));
     return FALSE;
 }
 
@@ -341,31 +388,148 @@ void ConnectCommand(GtkWidget* widget, const char* signal, GCallback handler, co
                           GConnectFlags{});
 }
 
-void OnMenuItem(GtkMenuItem*, gpointer data) {
+// Menu items carry their command (or a bar item its position) as object data; the window
+// comes as the signal's data.
+constexpr char kCommandKey[] = "dravik-command";
+constexpr char kBarIndexKey[] = "dravik-bar-index";
+
+// Set while the items are brought up to date: setting a check item's state activates it.
+bool g_syncingMenu = false;
+
+void OnMenuItem(GtkMenuItem* item, gpointer data) {
     // Chosen as the user would on the original platform: the menu-loop messages, the covered
     // part of the client area invalidated, WM_COMMAND posted.
-    const auto* command = static_cast<const Command<UINT>*>(data);
-    ChooseMenuCommand(command->hwnd, command->id);
+    if (g_syncingMenu) return;
+    ChooseMenuCommand(static_cast<HWND>(data),
+                      GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), kCommandKey)));
 }
 
-void AppendMenuItems(GtkWidget* shell, const MenuObject& menu, const HWND hwnd) {
-    for (const MenuObject::Item& item : menu.items) {
-        GtkWidget* widget = nullptr;
-        if (item.flags & MF_SEPARATOR) {
-            widget = gtk_separator_menu_item_new();
-        } else {
-            widget = gtk_menu_item_new_with_mnemonic(MnemonicText(item.text).c_str());
-            if (item.popup) {
-                GtkWidget* submenu = gtk_menu_new();
-                AppendMenuItems(submenu, *item.popup, hwnd);
-                gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), submenu);
-            } else {
-                ConnectCommand(widget, "activate", G_CALLBACK(OnMenuItem), hwnd, item.id);
-            }
-            if (item.flags & (MF_GRAYED | MF_DISABLED)) gtk_widget_set_sensitive(widget, FALSE);
+enum class ItemKind { kSeparator, kPopup, kCheck, kPlain };
+
+ItemKind KindOf(const MenuObject::Item& item) {
+    if (item.flags & MF_SEPARATOR) return ItemKind::kSeparator;
+    if (item.popup) return ItemKind::kPopup;
+    return (item.flags & MF_CHECKED) ? ItemKind::kCheck : ItemKind::kPlain;
+}
+
+ItemKind KindOf(GtkWidget* widget) {
+    if (GTK_IS_SEPARATOR_MENU_ITEM(widget)) return ItemKind::kSeparator;
+    if (gtk_menu_item_get_submenu(GTK_MENU_ITEM(widget))) return ItemKind::kPopup;
+    return GTK_IS_CHECK_MENU_ITEM(widget) ? ItemKind::kCheck : ItemKind::kPlain;
+}
+
+void SyncMenu(GtkWidget* shell, const MenuObject& menu, HWND hwnd);
+
+GtkWidget* NewMenuItem(const MenuObject::Item& item, const HWND hwnd) {
+    switch (KindOf(item)) {
+        case ItemKind::kSeparator:
+            return gtk_separator_menu_item_new();
+        case ItemKind::kPopup: {
+            GtkWidget* widget = gtk_menu_item_new_with_mnemonic("");
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), gtk_menu_new());
+            return widget;
         }
-        gtk_menu_shell_append(GTK_MENU_SHELL(shell), widget);
+        case ItemKind::kCheck:
+        case ItemKind::kPlain: {
+            GtkWidget* widget = KindOf(item) == ItemKind::kCheck
+                                    ? gtk_check_menu_item_new_with_mnemonic("")
+                                    : gtk_menu_item_new_with_mnemonic("");
+            g_signal_connect(widget, "activate", G_CALLBACK(OnMenuItem), hwnd);
+            return widget;
+        }
     }
+    return nullptr;
+}
+
+// An item's text is its label, then after a tab the keys that choose it ("&New\tCtrl+N"),
+// shown at the right as GTK shows accelerators.
+void SetItemText(GtkWidget* widget, const std::string& text) {
+    const size_t tab = text.find('\t');
+    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(widget), TRUE);
+    gtk_menu_item_set_label(GTK_MENU_ITEM(widget), MnemonicText(text.substr(0, tab)).c_str());
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+    if (!GTK_IS_ACCEL_LABEL(label)) return;
+    guint key = 0;
+    GdkModifierType modifiers{};
+    if (tab != std::string::npos) {
+        std::string keys;
+        std::string rest = text.substr(tab + 1);
+        for (const auto& [prefix, name] :
+             {std::pair{"Ctrl+", "<Control>"}, std::pair{"Shift+", "<Shift>"},
+              std::pair{"Alt+", "<Alt>"}}) {
+            if (rest.rfind(prefix, 0) == 0) {
+                keys += name;
+                rest = rest.substr(std::strlen(prefix));
+            }
+        }
+        gtk_accelerator_parse((keys + rest).c_str(), &key, &modifiers);
+    }
+    gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, modifiers);
+}
+
+void UpdateMenuItem(GtkWidget* widget, const MenuObject::Item& item, const HWND hwnd) {
+    if (KindOf(item) == ItemKind::kSeparator) return;
+    SetItemText(widget, item.text);
+    g_object_set_data(G_OBJECT(widget), kCommandKey, GUINT_TO_POINTER(item.id));
+    gtk_widget_set_sensitive(widget, (item.flags & (MF_GRAYED | MF_DISABLED)) == 0);
+    if (GTK_IS_CHECK_MENU_ITEM(widget)) {
+        g_syncingMenu = true;
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), (item.flags & MF_CHECKED) != 0);
+        g_syncingMenu = false;
+    }
+    if (item.popup) {
+        SyncMenu(gtk_menu_item_get_submenu(GTK_MENU_ITEM(widget)), *item.popup, hwnd);
+    }
+}
+
+// Brings a GTK menu up to its menu object in place: items of the same kind are updated (so an
+// open pop-up keeps its selection), others replaced, the rest added or removed.
+void SyncMenu(GtkWidget* shell, const MenuObject& menu, const HWND hwnd) {
+    std::vector<GtkWidget*> widgets;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+    for (GList* child = children; child; child = child->next) {
+        widgets.push_back(GTK_WIDGET(child->data));
+    }
+    g_list_free(children);
+    for (size_t i = 0; i < menu.items.size(); ++i) {
+        const MenuObject::Item& item = menu.items[i];
+        if (i >= widgets.size() || KindOf(widgets[i]) != KindOf(item)) {
+            GtkWidget* widget = NewMenuItem(item, hwnd);
+            gtk_menu_shell_insert(GTK_MENU_SHELL(shell), widget, static_cast<gint>(i));
+            if (i < widgets.size()) {
+                gtk_widget_destroy(widgets[i]);
+                widgets[i] = widget;
+            } else {
+                widgets.push_back(widget);
+            }
+            UpdateMenuItem(widget, item, hwnd);
+            gtk_widget_show_all(widget);
+        } else {
+            UpdateMenuItem(widgets[i], item, hwnd);
+        }
+    }
+    for (size_t i = menu.items.size(); i < widgets.size(); ++i) gtk_widget_destroy(widgets[i]);
+}
+
+// A bar item opening its pop-up: the program updates the pop-up (WM_INITMENUPOPUP), which is
+// then shown as it has become.
+void OnBarItemSelect(GtkMenuItem* item, gpointer data) {
+    const HWND hwnd = static_cast<HWND>(data);
+    const size_t index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(item), kBarIndexKey));
+    const MenuObject* popup = OpenMenuPopup(hwnd, index);
+    GtkWidget* submenu = gtk_menu_item_get_submenu(item);
+    if (popup && submenu && FindWindowRecord(hwnd)) SyncMenu(submenu, *popup, hwnd);
+}
+
+// The shape of a bar: its items' texts, flags and kinds. The bar is built again when it
+// changes; the pop-ups follow their menus as they open.
+std::string MenuShape(const MenuObject& menu) {
+    std::string shape;
+    for (const MenuObject::Item& item : menu.items) {
+        shape += item.text + '\x1f' + std::to_string(item.flags) + '\x1f' +
+                 std::to_string(item.id) + (item.popup ? "p" : "c") + '\x1e';
+    }
+    return shape;
 }
 
 void OnDialogButton(GtkButton*, gpointer data) {
@@ -437,6 +601,8 @@ class GtkMessageBox final : public MessageBoxView {
         }
         gtk_dialog_set_default_response(GTK_DIALOG(m_box), m_choices.front().id);
         g_signal_connect(m_box, "response", G_CALLBACK(OnResponse), this);
+        // Escape and the close button answer; the box stays until its view closes it.
+        g_signal_connect(m_box, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
         gtk_widget_show_all(m_box);
         gtk_window_present(GTK_WINDOW(m_box));
     }
@@ -505,12 +671,17 @@ class GtkMessageBox final : public MessageBoxView {
     int m_response = 0;
 };
 
-void ApplyHangulFont() {
+void ApplyStyle() {
     // Menus, dialogs and message boxes show the system's Korean texts: put a Hangul font in
-    // the fallback list in front of whatever the theme picks.
+    // the fallback list in front of whatever the theme picks. Native controls cover what their
+    // window drew beneath them.
     GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, "* { font-family: sans-serif, \"NanumGothic\"; }", -1,
-                                    nullptr);
+    gtk_css_provider_load_from_data(css,
+                                    "* { font-family: sans-serif, \"NanumGothic\"; }\n"
+                                    ".dravik-control { background-color: @theme_bg_color; }\n"
+                                    "button.dravik-control { padding: 0; min-width: 0; "
+                                    "min-height: 0; }",
+                                    -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);
@@ -542,6 +713,72 @@ gboolean OnTimeout(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
+// A GTK file chooser shown without a loop of its own, like the message boxes: the core's modal
+// loop keeps the program's messages running until it has its answer.
+class GtkFileBox final : public FileChooserView {
+  public:
+    GtkFileBox(GtkWidget* owner, const FileDialogRequest& request) {
+        const GtkFileChooserAction action =
+            request.save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN;
+        const std::string title =
+            !request.title.empty() ? request.title : (request.save ? "Save As" : "Open");
+        m_box = gtk_file_chooser_dialog_new(
+            title.c_str(), owner ? GTK_WINDOW(owner) : nullptr, action, "_Cancel",
+            GTK_RESPONSE_CANCEL, request.save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+        gtk_window_set_modal(GTK_WINDOW(m_box), TRUE);
+        gtk_dialog_set_default_response(GTK_DIALOG(m_box), GTK_RESPONSE_ACCEPT);
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(m_box);
+        if (request.save) {
+            gtk_file_chooser_set_do_overwrite_confirmation(
+                chooser, (request.flags & OFN_OVERWRITEPROMPT) != 0);
+            const size_t slash = request.file.find_last_of('/');
+            if (slash != std::string::npos) {
+                gtk_file_chooser_set_current_folder(chooser,
+                                                    request.file.substr(0, slash + 1).c_str());
+            }
+            gtk_file_chooser_set_current_name(
+                chooser, request.file.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+        } else if (!request.file.empty()) {
+            gtk_file_chooser_set_filename(chooser, request.file.c_str());
+        }
+        g_signal_connect(m_box, "response", G_CALLBACK(OnResponse), this);
+        // Escape and the close button cancel; the box stays until its view closes it.
+        g_signal_connect(m_box, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+        gtk_window_set_default_size(GTK_WINDOW(m_box), 640, 420);
+        gtk_widget_show_all(m_box);
+        gtk_window_present(GTK_WINDOW(m_box));
+    }
+    ~GtkFileBox() override {
+        g_signal_handlers_disconnect_matched(m_box, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                             this);
+        gtk_widget_destroy(m_box);
+    }
+    GtkFileBox(const GtkFileBox&) = delete;
+    GtkFileBox& operator=(const GtkFileBox&) = delete;
+
+    bool Answered(std::optional<std::string>* path) override {
+        if (!m_responded) return false;
+        *path = m_path;
+        return true;
+    }
+
+  private:
+    // Open or Save gives the chosen file; Cancel, Escape or the close button give none.
+    static void OnResponse(GtkDialog* dialog, const gint response, gpointer data) {
+        auto* const box = static_cast<GtkFileBox*>(data);
+        box->m_responded = true;
+        if (response != GTK_RESPONSE_ACCEPT) return;
+        if (gchar* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+            box->m_path = file;
+            g_free(file);
+        }
+    }
+
+    GtkWidget* m_box = nullptr;
+    bool m_responded = false;
+    std::optional<std::string> m_path;
+};
+
 class GtkBackend final : public Backend {
   public:
     GtkBackend() : menuBarHeight_(MeasureMenuBarHeight()) {}
@@ -549,8 +786,11 @@ class GtkBackend final : public Backend {
     const char* Name() const override { return "gtk"; }
 
     void CreateNativeWindow(WindowRecord& record) override {
-        // Child windows draw into their own stores and have no native window here.
-        if (record.IsChild() || record.native) return;
+        if (record.native) return;
+        if (record.IsChild()) {
+            CreateChild(record);
+            return;
+        }
         auto* native = new NativeWindow;
         native->hwnd = record.handle;
         native->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -567,7 +807,10 @@ class GtkBackend final : public Backend {
         // area's pixels.
         native->dialog = record.IsDialog();
         if (record.windowClass) SetWindowIcons(native->window, *record.windowClass);
-        if (!native->dialog) BuildMainWindow(*native);
+        if (!native->dialog) {
+            BuildClient(*native);
+            gtk_box_pack_end(GTK_BOX(native->box), native->client, TRUE, TRUE, 0);
+        }
         record.native = native;
         WindowChanged(record);
     }
@@ -576,15 +819,36 @@ class GtkBackend final : public Backend {
         NativeWindow* native = NativeOf(record);
         if (!native) return;
         record.native = nullptr;
-        DisconnectAll(native->window, native);
-        if (native->area) DisconnectAll(native->area, native);
-        gtk_widget_destroy(native->window);
+        if (native->child) {
+            // The child's widget is held by a reference of its own, so it is still there when
+            // its parent's went first; its drawing area goes with it.
+            gtk_widget_destroy(native->client);
+            g_object_unref(native->client);
+        } else {
+            if (native->area) DisconnectAll(native->area, native);
+            DisconnectAll(native->window, native);
+            gtk_widget_destroy(native->window);
+        }
         delete native;
     }
 
     void WindowChanged(WindowRecord& record) override {
         NativeWindow* native = NativeOf(record);
         if (!native) return;
+        if (native->child) {
+            SetPlace(native->client, record.rect);
+            if (record.visible != native->shown) {
+                native->shown = record.visible;
+                if (record.visible) {
+                    gtk_widget_show(native->area);
+                    for (GtkWidget* control : native->controls) gtk_widget_show_all(control);
+                    gtk_widget_show(native->client);
+                } else {
+                    gtk_widget_hide(native->client);
+                }
+            }
+            return;
+        }
         // A dialog's controls are known once the dialog layer has registered it, after the
         // window exists: they are built by the first change that finds them.
         if (native->dialog && !native->dialogBuilt) BuildDialog(record, *native);
@@ -605,6 +869,7 @@ class GtkBackend final : public Backend {
         if (record.visible != native->shown) {
             native->shown = record.visible;
             if (record.visible) {
+                // Children show as they are shown themselves (they take no part in show_all).
                 gtk_widget_show_all(native->window);
                 gtk_window_present(GTK_WINDOW(native->window));
             } else {
@@ -620,6 +885,35 @@ class GtkBackend final : public Backend {
         if (native->fullScreen) return gtk_widget_queue_draw(native->area);
         gtk_widget_queue_draw_area(native->area, area.left, area.top, area.right - area.left,
                                    area.bottom - area.top);
+    }
+
+    void ControlsChanged(WindowRecord& record) override {
+        NativeWindow* native = NativeOf(record);
+        if (!native || !native->client) return;
+        // The same kinds in the same order are updated in place (a status pane's text changes
+        // often); any other change builds the controls again.
+        bool same = native->controls.size() == record.controls.size();
+        for (size_t i = 0; same && i < record.controls.size(); ++i) {
+            same = GTK_IS_BUTTON(native->controls[i]) ==
+                   (record.controls[i].kind == ControlInfo::Kind::kButton);
+        }
+        if (!same) {
+            for (GtkWidget* control : native->controls) gtk_widget_destroy(control);
+            native->controls.clear();
+            for (const ControlInfo& control : record.controls) {
+                GtkWidget* widget = NewControl(control, record.handle);
+                gtk_overlay_add_overlay(GTK_OVERLAY(native->client), widget);
+                native->controls.push_back(widget);
+            }
+        }
+        for (size_t i = 0; i < record.controls.size(); ++i) {
+            UpdateControl(native->controls[i], record.controls[i], record);
+            if (native->shown || !native->child) gtk_widget_show_all(native->controls[i]);
+        }
+    }
+
+    std::unique_ptr<FileChooserView> OpenFileChooser(const FileDialogRequest& request) override {
+        return std::make_unique<GtkFileBox>(OwnerWidget(request.owner), request);
     }
 
     void PumpEvents() override {
@@ -688,16 +982,122 @@ class GtkBackend final : public Backend {
         return native ? native->window : nullptr;
     }
 
-    void BuildMainWindow(NativeWindow& native) {
+    // The client area: the drawing area painted from the store, under the child windows and
+    // the native controls, each at the place it is given.
+    static void BuildClient(NativeWindow& native) {
+        native.client = gtk_overlay_new();
+        g_signal_connect(native.client, "get-child-position", G_CALLBACK(OnChildPosition), nullptr);
         native.area = gtk_drawing_area_new();
         gtk_widget_add_events(native.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                                GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK);
-        gtk_box_pack_end(GTK_BOX(native.box), native.area, TRUE, TRUE, 0);
+        gtk_container_add(GTK_CONTAINER(native.client), native.area);
         g_signal_connect(native.area, "draw", G_CALLBACK(OnDraw), &native);
         g_signal_connect(native.area, "button-press-event", G_CALLBACK(OnButton), &native);
         g_signal_connect(native.area, "button-release-event", G_CALLBACK(OnButton), &native);
         g_signal_connect(native.area, "motion-notify-event", G_CALLBACK(OnMotion), &native);
         g_signal_connect(native.area, "enter-notify-event", G_CALLBACK(OnEnter), &native);
+    }
+
+    // A child window lies over its parent's client area (of a top-level window or of another
+    // child); the children of a dialog's window have no widget here.
+    void CreateChild(WindowRecord& record) {
+        const WindowRecord* parent = FindWindowRecord(record.parent);
+        const NativeWindow* parentNative = parent ? NativeOf(*parent) : nullptr;
+        if (!parentNative || !parentNative->client) return;
+        auto* native = new NativeWindow;
+        native->hwnd = record.handle;
+        native->child = true;
+        BuildClient(*native);
+        g_object_ref_sink(native->client);
+        // Hidden until the program shows it, whatever its parent shows.
+        gtk_widget_set_no_show_all(native->client, TRUE);
+        SetPlace(native->client, record.rect);
+        gtk_overlay_add_overlay(GTK_OVERLAY(parentNative->client), native->client);
+        record.native = native;
+        WindowChanged(record);
+    }
+
+    // A control's widget: a flat button showing its picture, or a sunken pane with a text.
+    // The pointer over it is its window's mouse input.
+    static GtkWidget* NewControl(const ControlInfo& control, const HWND window) {
+        GtkWidget* widget = nullptr;
+        if (control.kind == ControlInfo::Kind::kButton) {
+            widget = gtk_button_new();
+            gtk_button_set_relief(GTK_BUTTON(widget), GTK_RELIEF_NONE);
+            gtk_widget_set_can_focus(widget, FALSE);
+            gtk_widget_add_events(widget, GDK_POINTER_MOTION_MASK);
+            gtk_button_set_image(GTK_BUTTON(widget), gtk_image_new());
+            gtk_button_set_always_show_image(GTK_BUTTON(widget), TRUE);
+            g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButton), nullptr);
+            g_signal_connect(widget, "button-release-event", G_CALLBACK(OnButton), nullptr);
+            g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnMotion), nullptr);
+            g_signal_connect(widget, "enter-notify-event", G_CALLBACK(OnEnter), nullptr);
+        } else {
+            widget = gtk_frame_new(nullptr);
+            GtkWidget* label = gtk_label_new(nullptr);
+            gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+            gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+            gtk_widget_set_margin_start(label, 2);
+            gtk_widget_set_margin_end(label, 2);
+            gtk_container_add(GTK_CONTAINER(widget), label);
+        }
+        gtk_style_context_add_class(gtk_widget_get_style_context(widget), "dravik-control");
+        g_object_set_data(G_OBJECT(widget), kWindowKey, window);
+        return widget;
+    }
+
+    static void UpdateControl(GtkWidget* widget, const ControlInfo& control,
+                              const WindowRecord& record) {
+        SetPlace(widget, control.rect);
+        if (GTK_IS_BUTTON(widget)) {
+            GdkPixbuf* picture = PixbufFromStore(record, control.image);
+            gtk_image_set_from_pixbuf(GTK_IMAGE(gtk_button_get_image(GTK_BUTTON(widget))), picture);
+            if (picture) g_object_unref(picture);
+            gtk_widget_set_tooltip_text(widget,
+                                        control.text.empty() ? nullptr : control.text.c_str());
+            gtk_widget_set_sensitive(widget, control.enabled);
+            if (control.checked) {
+                gtk_widget_set_state_flags(widget, GTK_STATE_FLAG_CHECKED, FALSE);
+            } else {
+                gtk_widget_unset_state_flags(widget, GTK_STATE_FLAG_CHECKED);
+            }
+        } else {
+            // A disabled pane shows no text (an indicator whose key is off).
+            gtk_frame_set_shadow_type(GTK_FRAME(widget),
+                                      control.checked ? GTK_SHADOW_OUT : GTK_SHADOW_IN);
+            gtk_label_set_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(widget))),
+                               control.enabled ? control.text.c_str() : "");
+        }
+    }
+
+    // A part of a window's pixel store as a pixbuf; null when the part is empty.
+    static GdkPixbuf* PixbufFromStore(const WindowRecord& record, const RECT& part) {
+        if (!record.store) return nullptr;
+        cairo_surface_flush(record.store);
+        const int width = cairo_image_surface_get_width(record.store);
+        const int height = cairo_image_surface_get_height(record.store);
+        const RECT all{0, 0, width, height};
+        RECT inside{};
+        if (!IntersectRect(&inside, &part, &all)) return nullptr;
+        const int w = inside.right - inside.left, h = inside.bottom - inside.top;
+        GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
+        if (!pixbuf) return nullptr;
+        const unsigned char* store = cairo_image_surface_get_data(record.store);
+        const int storeStride = cairo_image_surface_get_stride(record.store);
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+        for (int y = 0; y < h; ++y) {
+            const auto* source = reinterpret_cast<const uint32_t*>(
+                                     store + static_cast<size_t>(inside.top + y) * storeStride) +
+                                 inside.left;
+            guchar* row = pixels + static_cast<size_t>(y) * stride;
+            for (int x = 0; x < w; ++x) {
+                row[x * 3 + 0] = static_cast<guchar>(source[x] >> 16);
+                row[x * 3 + 1] = static_cast<guchar>(source[x] >> 8);
+                row[x * 3 + 2] = static_cast<guchar>(source[x]);
+            }
+        }
+        return pixbuf;
     }
 
     void BuildDialog(const WindowRecord& record, NativeWindow& native) {
@@ -716,17 +1116,28 @@ class GtkBackend final : public Backend {
         AddDialogControls(fixed, *info);
     }
 
-    // The menu bar follows the window's menu (SetMenu may change it).
+    // The menu bar follows the window's menu (SetMenu may change it, or its bar items).
     void UpdateMenuBar(const WindowRecord& record, NativeWindow& native) {
         const HMENU menu = record.HasMenuBar() ? record.menu : nullptr;
-        if (menu == native.menu) return;
+        const MenuObject* object = menu ? FindMenuObject(menu) : nullptr;
+        const std::string shape = object ? MenuShape(*object) : std::string();
+        if (menu == native.menu && shape == native.menuShape) return;
         if (native.menuBar) gtk_widget_destroy(native.menuBar);
         native.menuBar = nullptr;
         native.menu = menu;
-        const MenuObject* object = menu ? FindMenuObject(menu) : nullptr;
+        native.menuShape = shape;
         if (!object) return;
         native.menuBar = gtk_menu_bar_new();
-        AppendMenuItems(native.menuBar, *object, record.handle);
+        SyncMenu(native.menuBar, *object, record.handle);
+        GList* items = gtk_container_get_children(GTK_CONTAINER(native.menuBar));
+        size_t index = 0;
+        for (GList* item = items; item; item = item->next, ++index) {
+            g_object_set_data(G_OBJECT(item->data), kBarIndexKey, GSIZE_TO_POINTER(index));
+            if (gtk_menu_item_get_submenu(GTK_MENU_ITEM(item->data))) {
+                g_signal_connect(item->data, "select", G_CALLBACK(OnBarItemSelect), record.handle);
+            }
+        }
+        g_list_free(items);
         gtk_box_pack_start(GTK_BOX(native.box), native.menuBar, FALSE, FALSE, 0);
         // The bar is the one measured for MenuBarHeight, so the client area below it is as
         // large as the core computes.
@@ -758,7 +1169,7 @@ class GtkBackend final : public Backend {
 
 Backend* CreateGtkBackend() {
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;
-    ApplyHangulFont();
+    ApplyStyle();
     return new GtkBackend;
 }
 

@@ -52,6 +52,11 @@ class HeadlessBackend final : public Backend {
     void BeginModal(WindowRecord&) override {}
     void EndModal(WindowRecord&) override {}
 
+    void ControlsChanged(WindowRecord&) override {}
+    std::unique_ptr<FileChooserView> OpenFileChooser(const FileDialogRequest&) override {
+        return nullptr;
+    }
+
     SIZE ScreenSize() const override { return SIZE{1920, 1080}; }
     int MenuBarHeight() const override { return 20; }
 };

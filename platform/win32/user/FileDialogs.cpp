@@ -1,5 +1,6 @@
 // GetOpenFileNameA and GetSaveFileNameA: the box's answer comes from the installed file chooser
-// and is checked against the box's flags and the caller's buffers.
+// (tests) or the display back end's box, and is checked against the box's flags and the
+// caller's buffers.
 #include "win32/user/FileDialogs.h"
 
 #include <commdlg.h>
@@ -7,6 +8,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include "backend/Backend.h"
+#include "win32/user/ModalLoop.h"
+#include "win32/user/WindowTable.h"
 
 namespace dvplatform {
 namespace {
@@ -42,6 +48,30 @@ bool MeetsFlags(const std::string& path, DWORD flags) {
     return true;
 }
 
+// One answer of the box: from the installed chooser, else from the display back end's box,
+// which stays open (its owner disabled, the thread's messages running) until it has one. False
+// when there is no chooser at all (the box is cancelled).
+bool Ask(const FileDialogRequest& request, const char* name, std::optional<std::string>* answer) {
+    if (Chooser()) {
+        *answer = Chooser()(request);
+        return true;
+    }
+    const DisabledOwner disabledOwner(request.owner);
+    const std::unique_ptr<FileChooserView> box = CurrentBackend().OpenFileChooser(request);
+    if (!box) {
+        std::fprintf(stderr, "%s: no file chooser on this display; the box is cancelled\n", name);
+        return false;
+    }
+    const ModalEnd end = RunModalLoop(
+        request.owner, nullptr, [&](bool) { return box->Answered(answer); },
+        [](const MSG& message) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        });
+    if (end != ModalEnd::kEnded) answer->reset();
+    return true;
+}
+
 BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool save) {
     g_lastError = 0;
     if (!ofn || ofn->lStructSize != sizeof(OPENFILENAMEA)) {
@@ -53,17 +83,13 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool save) {
         return FALSE;
     }
     const char* name = save ? "GetSaveFileNameA" : "GetOpenFileNameA";
-    if (!Chooser()) {
-        std::fprintf(stderr, "%s: no file chooser on this display; the box is cancelled\n", name);
-        return FALSE;
-    }
     const DWORD flags = save ? ofn->Flags : ofn->Flags | OFN_PATHMUSTEXIST;
     const FileDialogRequest request{
         save, ofn->hwndOwner, ofn->lpstrTitle ? ofn->lpstrTitle : "",
         std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile)), ofn->Flags};
     std::optional<std::string> answer;
     for (int attempt = 0; attempt < kLargestRetries; ++attempt) {
-        answer = Chooser()(request);
+        if (!Ask(request, name, &answer)) return FALSE;
         if (!answer || MeetsFlags(*answer, flags)) break;
         std::fprintf(stderr, "%s: %s does not meet the box's conditions; asking again\n", name,
                      answer->c_str());

@@ -59,8 +59,10 @@ void DeliverKey(const InputEvent& event) {
     const bool system = alt || event.virtualKey == VK_MENU || event.virtualKey == VK_F10;
     const UINT message =
         event.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    PostToQueue(MSG{event.window, message, event.virtualKey, static_cast<LPARAM>(lParam), 0, {}},
-                false);
+    // A display reports keys to the top-level window; they go to its child that has the focus.
+    const HWND focus = GetFocus();
+    const HWND target = focus && IsDescendant(focus, event.window) ? focus : event.window;
+    PostToQueue(MSG{target, message, event.virtualKey, static_cast<LPARAM>(lParam), 0, {}}, false);
 }
 
 void DeliverMouse(const InputEvent& event) {

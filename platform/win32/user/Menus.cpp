@@ -158,6 +158,22 @@ void SendMenuInit(HWND window, HMENU bar, const MenuCommandPlace& place) {
                      MAKELPARAM(place.barIndex, FALSE));
 }
 
+const MenuObject* OpenMenuPopup(HWND window, size_t barIndex) {
+    const HMENU bar = GetMenu(window);
+    const MenuObject* menu = FindMenuObject(bar);
+    if (!menu || barIndex >= menu->items.size() || !menu->items[barIndex].popup) return nullptr;
+    SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    // The program may have changed or replaced its menu meanwhile: look again.
+    menu = IsWindow(window) ? FindMenuObject(GetMenu(window)) : nullptr;
+    if (!menu || barIndex >= menu->items.size() || !menu->items[barIndex].popup) return nullptr;
+    MenuObject* popup = menu->items[barIndex].popup;
+    SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Handle(popup)),
+                 MAKELPARAM(barIndex, FALSE));
+    menu = IsWindow(window) ? FindMenuObject(GetMenu(window)) : nullptr;
+    if (!menu || barIndex >= menu->items.size()) return nullptr;
+    return menu->items[barIndex].popup;
+}
+
 bool ChooseMenuCommand(HWND window, UINT id) {
     // A disabled window (the owner of an open modal dialog) takes no menu choice.
     const WindowRecord* record = FindWindowRecord(window);
