@@ -16,6 +16,8 @@
 
 #include <dravik_resources.h>
 
+#include "backend/Core.h"
+
 #include "Dravik_MFC.h"
 #include "Dravik_MFCView.h"
 #include "MainFrm.h"
@@ -511,6 +513,68 @@ TEST_F(MfcHostTest, ToolbarButtonsWithoutAHandlerAreDisabled) {
         {ID_EDIT_COPY, true}, {ID_EDIT_PASTE, true}, {ID_FILE_PRINT, true}, {ID_APP_ABOUT, false},
     };
     EXPECT_EQ(buttons, expected);
+}
+
+// The bars describe their buttons and panes for a display that shows native controls: the
+// toolbar's buttons with their commands, states, tooltips (the second part of the command's
+// string) and the place of their image; the status bar's panes with their texts, the lock-key
+// panes disabled while their key is off.
+TEST_F(MfcHostTest, TheBarsDescribeTheirControlsForTheDisplay) {
+    std::vector<dvplatform::ControlInfo> buttons, panes;
+    std::vector<RECT> itemRects;
+    QueueIdleTurns();
+    DvTestQueueCallback([&] {
+        auto* toolbar = BarOf<CToolBar>(AFX_IDW_TOOLBAR);
+        auto* status = BarOf<CStatusBar>(AFX_IDW_STATUS_BAR);
+        toolbar->UpdateWindow();
+        status->UpdateWindow();
+        buttons = dvplatform::FindWindowRecord(toolbar->m_hWnd)->controls;
+        panes = dvplatform::FindWindowRecord(status->m_hWnd)->controls;
+        for (int i = 0; i < toolbar->GetCount(); ++i) {
+            if (toolbar->GetItemID(i) == ID_SEPARATOR) continue;
+            itemRects.emplace_back();
+            toolbar->GetItemRect(i, &itemRects.back());
+        }
+    });
+    DvTestQueueClose();
+    ASSERT_EQ(RunHost(), 0);
+
+    struct Button {
+        UINT id;
+        bool enabled;
+        const char* tip;
+    };
+    const std::vector<Button> expected = {
+        {ID_FILE_NEW, true, "새 파일"}, {ID_FILE_OPEN, true, "열기"},
+        {ID_FILE_SAVE, true, "저장"},   {ID_EDIT_CUT, false, "잘라내기"},
+        {ID_EDIT_COPY, false, "복사"},  {ID_EDIT_PASTE, false, "붙여넣기"},
+        {ID_FILE_PRINT, false, ""},     {ID_APP_ABOUT, true, "정보"},
+    };
+    ASSERT_EQ(buttons.size(), expected.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        const dvplatform::ControlInfo& button = buttons[i];
+        EXPECT_EQ(button.kind, dvplatform::ControlInfo::Kind::kButton);
+        EXPECT_EQ(button.id, expected[i].id);
+        EXPECT_EQ(button.enabled, expected[i].enabled);
+        EXPECT_EQ(button.text, expected[i].tip);
+        EXPECT_TRUE(EqualRect(&button.rect, &itemRects[i]));
+        // The image, 16 x 15, lies inside its button.
+        RECT inside{};
+        EXPECT_EQ(button.image.right - button.image.left, 16);
+        EXPECT_EQ(button.image.bottom - button.image.top, 15);
+        EXPECT_TRUE(IntersectRect(&inside, &button.image, &button.rect) &&
+                    EqualRect(&inside, &button.image));
+    }
+
+    ASSERT_EQ(panes.size(), 4u);
+    EXPECT_EQ(panes[0].text, "준비");
+    EXPECT_TRUE(panes[0].enabled);
+    for (size_t i = 1; i < panes.size(); ++i) {
+        EXPECT_EQ(panes[i].kind, dvplatform::ControlInfo::Kind::kPane);
+        EXPECT_FALSE(panes[i].enabled) << panes[i].text;
+    }
+    EXPECT_EQ(panes[1].text, "CAP");
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // top-level window's) at its place, and stays above what the parent draws.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PlatformFixture.h"
 #include "PlatformObjects.h"
+#include "ScriptedInput.h"
 
 using fixtures::PlatformTest;
 
@@ -79,6 +82,27 @@ TEST_F(ChildWindows, HiddenChildrenStayOffAndMovedOnesGoWithTheirPixels) {
     Paint(parent, 0x000000FF);
     Paint(child, 0x0000FF00);
     EXPECT_TRUE(AllOf(parent, 0, 0, 200, 120, 0x000000FF));
+}
+
+// A display reports keys to the top-level window; they reach the child that has the focus, and
+// the top-level window itself when the focus is elsewhere.
+TEST_F(ChildWindows, KeysGoToTheFocusedChild) {
+    const HWND parent = MakeWindow(200, 120, nullptr, WS_OVERLAPPEDWINDOW);
+    const HWND child = MakeWindow(50, 40, nullptr, WS_CHILD | WS_VISIBLE, parent);
+    const HWND other = MakeWindow(200, 120, nullptr, WS_OVERLAPPEDWINDOW);
+    ASSERT_NE(child, nullptr);
+    for (const auto& [focus, target] :
+         {std::pair{child, child}, std::pair{other, parent}, std::pair{parent, parent}}) {
+        SetFocus(focus);
+        messages_.clear();
+        DvTestQueueKey('A', true, parent);
+        MSG message{};
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        const std::vector<fixtures::RecordedMessage> keys = Received(WM_KEYDOWN);
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys[0].window, target);
+        DvTestQueueKey('A', false, parent);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <dravik_resources.h>
 
 #include "PlatformFixture.h"
+#include "backend/Core.h"
 #include "ScriptedInput.h"
 
 using fixtures::PlatformTest;
@@ -136,6 +137,28 @@ TEST_F(MenuItems, ChoosingFollowsTheProgramsUpdate) {
     EXPECT_FALSE(DvTestChooseMenuItem(window, kOpen));
     EXPECT_EQ(Received(WM_EXITMENULOOP).size(), 1u) << "the menu closes";
     EXPECT_FALSE(PeekMessageA(&message, window, 0, 0, PM_REMOVE)) << "no command, no repaint";
+}
+
+// A display opening a pop-up lets the program update it first (WM_INITMENU, then
+// WM_INITMENUPOPUP) and shows the pop-up as it has become; a bar item without one opens none.
+TEST_F(MenuItems, AnOpenedPopupIsShownAsTheProgramUpdatedIt) {
+    HWND window = MakeWindow(640, 480, m_menu);
+    ASSERT_NE(window, nullptr);
+    handler_ = [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT*) {
+        if (message == WM_INITMENUPOPUP)
+            InsertMenuA(GetMenu(hwnd), kExit, MF_BYCOMMAND | MF_STRING, 86, "1 level.txt");
+        return false;
+    };
+    const dvplatform::MenuObject* popup = dvplatform::OpenMenuPopup(window, 0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->items.size(), 6u);
+    EXPECT_EQ(popup->items[4].text, "1 level.txt");
+    ASSERT_EQ(Received(WM_INITMENU).size(), 1u);
+    ASSERT_EQ(Received(WM_INITMENUPOPUP).size(), 1u);
+    EXPECT_EQ(reinterpret_cast<HMENU>(Received(WM_INITMENUPOPUP)[0].wParam), m_file);
+
+    EXPECT_EQ(dvplatform::OpenMenuPopup(window, 2), nullptr) << "past the bar's items";
+    EXPECT_EQ(dvplatform::OpenMenuPopup(nullptr, 0), nullptr);
 }
 
 }  // namespace
