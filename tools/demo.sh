@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The demo: installs what is missing (Debian 12, as root), builds, and runs a sample host from
-# Sample/. Without an argument (or with "api") the Win32 host Dravik_API: with a display it
-# opens the host's window; without one it runs headless for a few seconds and writes the last
-# frame as a PNG, whose path it prints. With "mfc" the MFC host Dravik_MFC, headless (its window
-# on a display is not there yet).
+# Sample/: without an argument (or with "api") the Win32 host Dravik_API, with "mfc" the MFC host
+# Dravik_MFC. With a display it opens the host's window; without one it runs headless for a few
+# seconds and writes the last frame as a PNG, whose path it prints.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -18,9 +17,9 @@ cmake --build build/release -j "$(nproc)" --target "$name"
 host=$root/build/release/Sample/$name/$name
 
 # A display that really opens (root often cannot open a desktop user's display).
-if [ "$name" = Dravik_API ] && [ "${DRAVIK_BACKEND:-}" != headless ] && [ -n "${DISPLAY:-}" ] &&
+if [ "${DRAVIK_BACKEND:-}" != headless ] && [ -n "${DISPLAY:-}" ] &&
    xdotool getdisplaygeometry >/dev/null 2>&1; then
-  echo "Running Dravik_API in a window on $DISPLAY (File, Exit or the close button ends it)."
+  echo "Running $name in a window on $DISPLAY (File, Exit or the close button ends it)."
   cd Sample
   exec env DRAVIK_BACKEND=gtk "$host"
 fi

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The sample host and two probes in real GTK windows on a virtual X screen (Xvfb): the client
+# The sample hosts and two probes in real GTK windows on a virtual X screen (Xvfb): the client
 # area shows the engine's frame below a menu bar, Help > About opens and closes with OK while the
 # host keeps animating, keys reach a window procedure with their virtual-key and scan codes and
 # a DirectInput keyboard's state by key code, message boxes keep the program's messages running,
 # a DirectDraw primary shows what is blitted onto it in its window and, full screen, what is
-# flipped, scaled to fit the screen, and the frame rates headless and under Xvfb are reported.
-# It runs on the normal build and again on the sanitizer build (build/asan), whose programs must
-# end without a memory error or a leak of ours. DRAVIK_BUILD_DIR names one build to check
-# instead. Waits only by polling with a time limit.
+# flipped, scaled to fit the screen, and the frame rates headless and under Xvfb are reported;
+# the MFC host shows its toolbar and animated view, and its About box (from the menu and the
+# toolbar), View > Toolbar, file chooser, Ctrl+N and File > Exit work. It runs on the normal
+# build and again on the sanitizer build (build/asan), whose programs must end without a memory
+# error or a leak of ours. DRAVIK_BUILD_DIR names one build to check instead; DRAVIK_XVFB_SHOTS
+# names a folder for a screenshot of the MFC host's window. Waits only by polling with a time
+# limit.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -268,6 +271,109 @@ check_host() {
 
 }
 
+check_mfc_host() {
+  echo "== the MFC host in a gtk window"
+  local title="^Untitled - Dravik_MFC$" about="^Dravik_MFC 정보$"
+  mkdir -p "$work/config"
+  xdotool mousemove 700 600
+  (cd Sample && XDG_CONFIG_HOME="$work/config" DRAVIK_BACKEND=gtk exec "$mfc_host") \
+    >"$work/mfc.log" 2>&1 &
+  mfc_pid=$!
+  pids+=("$mfc_pid")
+  poll 60 has_window "$title" || { cat "$work/mfc.log" >&2; fail "the MFC host's window did not appear"; }
+  mfc_wid=$(visible_window "$title")
+  eval "$(xdotool getwindowgeometry --shell "$mfc_wid")"
+  echo "window $mfc_wid: ${WIDTH}x${HEIGHT} at ($X, $Y)"
+  mfc_focus() { xdotool windowactivate "$mfc_wid" 2>/dev/null || xdotool windowfocus "$mfc_wid"; }
+  # The enabled buttons (new, open, save, about) show their images pixel for pixel; the others
+  # are drawn disabled.
+  toolbar_shows() {
+    import -window root "$work/mfc.png"
+    DRAVIK_BACKEND=headless "$toolbar_find" "$work/mfc.png" "$X" "$Y" "$WIDTH" "$HEIGHT" \
+      0 1 2 7 >"$work/toolbar.log"
+  }
+  toolbar_hidden() { ! toolbar_shows; }
+  poll 20 toolbar_shows || { cat "$work/toolbar.log"; fail "the toolbar does not show its images"; }
+  cat "$work/toolbar.log"
+  [ -z "${DRAVIK_XVFB_SHOTS:-}" ] || import -window "$mfc_wid" "$DRAVIK_XVFB_SHOTS/Dravik_MFC.png"
+  mfc_focus
+  poll 10 screen_changes || fail "the MFC host's view does not animate"
+
+  # About from the Help menu, closed with OK (Enter presses it).
+  xdotool key --clearmodifiers alt+h
+  sleep 0.2
+  xdotool key Return
+  poll 10 has_window "$about" || fail "the About box did not open from the Help menu"
+  xdotool windowfocus "$(visible_window "$about")"
+  sleep 0.2
+  xdotool key Return
+  poll 10 no_window "$about" || fail "OK did not close the About box"
+  poll 10 screen_changes || fail "the MFC host stopped animating after the About box"
+  echo "Help, About opened and closed"
+
+  # The about button of the toolbar reaches the same command.
+  read -r _ _ _ about_x about_y < <(grep "^image 7 at" "$work/toolbar.log")
+  xdotool mousemove "$about_x" "$about_y" click 1
+  poll 10 has_window "$about" || fail "the toolbar's about button did not open the About box"
+  xdotool windowfocus "$(visible_window "$about")"
+  sleep 0.2
+  xdotool key Return
+  poll 10 no_window "$about" || fail "OK did not close the About box"
+  xdotool mousemove 700 600
+  echo "the toolbar's about button opened the About box"
+
+  # View, Toolbar (the menu's first item) hides the toolbar and shows it again.
+  for state in hidden shows; do
+    mfc_focus
+    xdotool key --clearmodifiers alt+v
+    sleep 0.2
+    xdotool key Return
+    poll 10 "toolbar_$state" || { cat "$work/toolbar.log"; fail "View, Toolbar: the toolbar is not $state"; }
+    echo "View, Toolbar: the toolbar $state"
+  done
+
+  # File Open shows the chooser and Escape closes it; a file chosen there becomes the document,
+  # and Ctrl+N starts a new one (with a new engine).
+  mfc_focus
+  xdotool key --clearmodifiers ctrl+o
+  poll 10 has_window "^Open$" || fail "File Open did not show the file chooser"
+  xdotool windowfocus "$(visible_window "^Open$")"
+  sleep 0.3
+  xdotool key Escape
+  poll 10 no_window "^Open$" || fail "Escape did not close the file chooser"
+  poll 10 screen_changes || fail "the MFC host stopped animating after the file chooser"
+  echo "File Open: the chooser opened and Escape closed it"
+  echo "a level" >"$work/level.txt"
+  mfc_focus
+  xdotool key --clearmodifiers ctrl+o
+  poll 10 has_window "^Open$" || fail "File Open did not show the file chooser"
+  xdotool windowfocus "$(visible_window "^Open$")"
+  sleep 1
+  # The chooser's location entry (Ctrl+L) takes the path.
+  xdotool key --clearmodifiers ctrl+l
+  sleep 0.5
+  xdotool type --delay 30 "$work/level.txt"
+  sleep 0.5
+  xdotool key Return
+  poll 10 has_window "^level.txt - Dravik_MFC$" || {
+    [ -z "${DRAVIK_XVFB_SHOTS:-}" ] || import -window root "$DRAVIK_XVFB_SHOTS/chooser.png"
+    fail "the chosen file did not become the document"
+  }
+  mfc_focus
+  xdotool key --clearmodifiers ctrl+n
+  poll 10 has_window "$title" || fail "Ctrl+N did not start a new document"
+  poll 10 screen_changes || fail "the MFC host stopped animating after Ctrl+N"
+  echo "a file opened through the chooser; Ctrl+N started a new document"
+
+  # File, Exit (its mnemonic) ends the host.
+  mfc_focus
+  xdotool key --clearmodifiers alt+f
+  sleep 0.2
+  xdotool key x
+  poll 20 bash -c "! kill -0 $mfc_pid 2>/dev/null" || fail "File, Exit did not end the MFC host"
+  wait "$mfc_pid" || { cat "$work/mfc.log" >&2; fail "the MFC host ended with a failure"; }
+}
+
 check_rates() {
   echo "== frame rates"
   # Frames per second of the host's own loop (every message draws and presents a frame): the
@@ -310,6 +416,14 @@ for build in $builds; do
     grep -q "^DRAVIK_SANITIZE:BOOL=ON" "$build/CMakeCache.txt" || check_rates
   else
     echo "xvfb: $host is not built; the host's checks are skipped"
+  fi
+  mfc_host=$build/Sample/Dravik_MFC/Dravik_MFC
+  toolbar_find=$build/tests/xvfb/xvfb_toolbar_find
+  if [ -x "$mfc_host" ]; then
+    [ -x "$toolbar_find" ] || fail "$toolbar_find is not built"
+    check_mfc_host
+  else
+    echo "xvfb: $mfc_host is not built; the MFC host's checks are skipped"
   fi
 done
 echo "xvfb: all checks passed"
