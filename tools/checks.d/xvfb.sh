@@ -21,7 +21,9 @@ if [ -z "${DRAVIK_XVFB_INNER:-}" ]; then
   # Xvfb chooses a free display itself and writes its number (-displayfd), so checks that run at
   # the same time on one machine never share, or take down, each other's display.
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  # -noreset: the server stays up between programs; otherwise it resets whenever its last client
+  # leaves, and a program that connects during the reset finds no display.
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 300); do [ -s "$display_file" ] && break; sleep 0.1; done
   [ -s "$display_file" ] || { echo "xvfb: the virtual screen did not start"; exit 1; }
