@@ -15,6 +15,7 @@
 #include "DataTable.h"
 #include "EngineContainer.h"
 #include "FuzzFile.h"
+#include "InputHub.h"
 #include "MotionPattern.h"
 #include "SurfaceBase.h"
 #include "TileMap.h"
@@ -104,7 +105,8 @@ const Loader kLoaders[kKinds] = {
     {&_ENGINE::mapFile, &CGameDataIO::LoadMapFile, &CGameDataIO::SaveMapFile},
     {&_ENGINE::dataTableFile, &CGameDataIO::LoadDataTableFile, &CGameDataIO::SaveDataTableFile},
     {&_ENGINE::spriteFile, &CGameDataIO::LoadSpriteFile, &CGameDataIO::SaveSpriteFile},
-    {nullptr, nullptr, nullptr},
+    // The event file is only read: its header must be the file's first 6 bytes.
+    {&_ENGINE::eventFile, &CGameDataIO::LoadEventFile, nullptr},
 };
 
 int Load(Engine& engine, const Loader& loader, const char* path) {
@@ -146,7 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* const file = data + 1;
     const size_t length = size - 1;
     const Loader& loader = kLoaders[kind];
-    if (!loader.load) return 0;
     engine.Empty();
 
     const int loaded = Load(engine, loader, fuzzing::WriteInput(file, length));
@@ -158,6 +159,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kind == kMaps) {
         CTileMap& store = *engine.io().GetMapView(engine.record().currentMap);
         if (store.GetMapCount() < 0 || store.GetMapCount() > store.GetMapCapacity())
+            __builtin_trap();
+    }
+    if (kind == kEvents && loaded == 1) {
+        const EVENTHEADER& header = *engine.io().GetInputHub()->GetEventHeader();
+        const auto value = [file](int at) { return uint16_t(file[at] | file[at + 1] << 8); };
+        if (length < 6 || header.rows != value(0) || header.pagesPerRow != value(2) ||
+            header.rowsInUse != value(4))
             __builtin_trap();
     }
     if (loaded == 1 && loader.save) {

@@ -13,6 +13,7 @@
 #include "DataTable.h"
 #include "EngineContainer.h"
 #include "GameDataRecords.h"
+#include "InputHub.h"
 #include "MotionPattern.h"
 #include "RecordIO.h"
 #include "SurfaceBase.h"
@@ -25,6 +26,8 @@ constexpr const char* kOpenForWriteFailed =
     "파일을 저장하는데 실패했습니다. 사용중이거나 디스크용량이 모자랍니다.";
 constexpr const char* kReadFailed = "파일을 읽어들이는데 실패했습니다. 데이터가 잘못되었습니다.";
 constexpr const char* kWriteFailed = "파일이 사용중이거나 디스크용량이 부족합니다.";
+constexpr const char* kEventReadFailed =
+    "이벤트데이터를 읽는데 실패했습니다. 데이터가 잘못된것 같습니다.";
 
 // The path buffer of every loader and saver.
 constexpr size_t kPathSize = 260;
@@ -503,6 +506,27 @@ bool CGameDataIO::SaveSpriteFile(const char* folder, COMPONENTTABLE*) {
         if (remaining <= 0) break;
     }
     return out.Finish();
+}
+
+int CGameDataIO::LoadEventFile(const char* folder, COMPONENTTABLE*) {
+    if (!m_engine || !m_engine->eventFile) return -1;
+    CInputHub* const hub = m_container ? m_container->GetInputHub() : nullptr;
+    if (!hub) return 0;
+    DataFileReader file(*this, folder, m_engine->eventFile);
+    CRecordReader& in = file.in;
+    if (!in.IsOpen()) return 0;
+    uint8_t stored[dvrecord::kEventHeaderBytes];
+    if (!in.Read(stored)) {
+        ShowError(0, kEventReadFailed, CaptionOf(file.path));
+        return 0;
+    }
+    CFieldReader fields(stored);
+    EVENTHEADER& header = *hub->GetEventHeader();
+    header.rows = fields.U16();
+    header.pagesPerRow = fields.U16();
+    header.rowsInUse = fields.U16();
+    in.Close();
+    return 1;
 }
 
 FILE* CGameDataIO::OpenDataFile(const CEngineObject& reporter, FILE**, const char* folder,

@@ -59,6 +59,10 @@ class CGameDataIO : public CFrameControl {
     // refused or cannot be added fails the load. The saver stores every slot that has pixels.
     int LoadSpriteFile(const char* folder, COMPONENTTABLE* data);
     bool SaveSpriteFile(const char* folder, COMPONENTTABLE* data);
+    // Event file: the header of the input hub's event table, taken as it stands (the table
+    // keeps its own sizes). A short file shows the reading message and then the event
+    // message. Nothing saves it.
+    int LoadEventFile(const char* folder, COMPONENTTABLE* data);
 
     // File operations. Each failure shows a message captioned with the path, owned by the
     // reporter's window (none without a record), closes the stream and returns null or false.

@@ -119,6 +119,7 @@ TEST_F(GameDataFolder, SaveAllGives1OnlyWhenEverySaverSucceeded) {
 // gives 0 without touching anything, and those that need none read their file.
 TEST_F(GameDataFolder, WithTheRecordAloneNoComponentIsReached) {
     WriteFolder();
+    folder.Write("events.dat", Bytes().Zeros(6).v);
     _ENGINE given = SmallRecord();
     CGameDataIO alone(&given);
     EXPECT_EQ(alone.GetEngine(), &given);
@@ -129,6 +130,7 @@ TEST_F(GameDataFolder, WithTheRecordAloneNoComponentIsReached) {
     EXPECT_EQ(alone.LoadMapFile(dir(), data), 0);
     EXPECT_EQ(alone.LoadDataTableFile(dir(), data), 0);
     EXPECT_EQ(alone.LoadSpriteFile(dir(), data), 1);  // no sprites in it
+    EXPECT_EQ(alone.LoadEventFile(dir(), data), 0);
     EXPECT_EQ(alone.LoadAll(dir(), data), 0);
     given.patternFile = given.mapFile = given.dataTableFile = given.spriteFile = nullptr;
     EXPECT_EQ(alone.SaveAll(dir(), data), 1);

@@ -1,16 +1,19 @@
-// The map file: its bytes as written out here, loaded and saved back byte for byte, cut at
-// every length, map counts the store cannot take, and stored bytes that must never be taken
-// for a pointer.
+// The map and event files: their bytes as written out here, loaded (the maps saved back byte for
+// byte), cut at every length, map counts the store cannot take, and stored bytes that must
+// never be taken for a pointer.
 #include <string>
 #include <vector>
 
 #include "GameDataFixture.h"
+#include "InputHub.h"
 #include "TileMap.h"
 
 using namespace gamedata;
 
 namespace {
 
+constexpr char kEventReadFailed[] =
+    "이벤트데이터를 읽는데 실패했습니다. 데이터가 잘못된것 같습니다.";
 constexpr char kCreateMapText[] = "맵사이즈가 0이거나 맵의 최대개수를 벗어났습니다.";
 
 // One stored map: its record (the pointer's place as given) and its cells, cell i being
@@ -36,16 +39,19 @@ std::vector<uint8_t> MapFile(int32_t pointer = 0) {
     return bytes.v;
 }
 
-class MapFiles : public GameDataFiles {
+const std::vector<uint8_t> kEventFile = Bytes().U16(5).U16(2).U16(0xFFFF).v;
+
+class MapEventFiles : public GameDataFiles {
   protected:
     CTileMap& store() { return *io().GetMapView(record().currentMap); }
     int LoadMaps() { return io().LoadMapFile(dir(), area()); }
+    int LoadEvents() { return io().LoadEventFile(dir(), area()); }
     std::vector<uint8_t> SaveMapsAs(const char* name) {
         return SaveAs(&_ENGINE::mapFile, &CGameDataIO::SaveMapFile, name);
     }
 };
 
-TEST_F(MapFiles, TwoMapsLoadAndSaveBackByteForByte) {
+TEST_F(MapEventFiles, TwoMapsLoadAndSaveBackByteForByte) {
     const std::vector<uint8_t> file = MapFile();
     ASSERT_EQ(file.size(), 4u + 44 + 6 * 6 + 44 + 6);
     folder.Write("maps.dat", file);
@@ -70,7 +76,7 @@ TEST_F(MapFiles, TwoMapsLoadAndSaveBackByteForByte) {
 
 // The stored pointer's place is never taken for the cells: each map gets the store's own
 // buffer, and the saver writes zeros there.
-TEST_F(MapFiles, TheStoredPointerIsNeverUsed) {
+TEST_F(MapEventFiles, TheStoredPointerIsNeverUsed) {
     folder.Write("maps.dat", MapFile(int32_t(0xDEADBEEF)));
     EXPECT_EQ(LoadMaps(), 1);
     for (int map = 0; map < 2; ++map) {
@@ -80,7 +86,7 @@ TEST_F(MapFiles, TheStoredPointerIsNeverUsed) {
     EXPECT_EQ(SaveMapsAs("again.dat"), MapFile());
 }
 
-TEST_F(MapFiles, MapCountsTheStoreCannotTake) {
+TEST_F(MapEventFiles, MapCountsTheStoreCannotTake) {
     struct Case {
         const char* what;
         std::vector<uint8_t> file;
@@ -126,7 +132,7 @@ TEST_F(MapFiles, MapCountsTheStoreCannotTake) {
 }
 
 // Every map that has cells is saved, wherever it lies in the store, and reads back in order.
-TEST_F(MapFiles, TheSaverStoresEveryMapThatHasCells) {
+TEST_F(MapEventFiles, TheSaverStoresEveryMapThatHasCells) {
     for (int id = 0; id < 3; ++id) {
         MAPRECORD header{};
         header.id = id;
@@ -145,7 +151,27 @@ TEST_F(MapFiles, TheSaverStoresEveryMapThatHasCells) {
     EXPECT_EQ(store().GetMapInfo(1)->id, 2);
 }
 
-TEST_F(MapFiles, AFileCutAtAnyLengthGives0WithTheMessage) {
+TEST_F(MapEventFiles, TheEventHeaderIsTakenAsItStands) {
+    folder.Write("events.dat", kEventFile);
+    EXPECT_EQ(LoadEvents(), 1);
+    CInputHub& hub = *io().GetInputHub();
+    const EVENTHEADER& header = *hub.GetEventHeader();
+    EXPECT_EQ(header.rows, 5);
+    EXPECT_EQ(header.pagesPerRow, 2);
+    EXPECT_EQ(header.rowsInUse, 0xFFFF);
+    // The hub's table keeps its own size, which has no rows.
+    hub.AddRow(nullptr, nullptr);
+    EXPECT_EQ(hub.GetCommandCount(4, 1), 0);
+    EXPECT_TRUE(fixtures::MessageBoxes().empty());
+
+    record().eventFile = nullptr;
+    EXPECT_EQ(LoadEvents(), -1);
+    record().eventFile = "none.dat";
+    EXPECT_EQ(LoadEvents(), 0);
+    ExpectOneBox(kOpenForRead, Caption("none.dat"));
+}
+
+TEST_F(MapEventFiles, AFileCutAtAnyLengthGives0WithTheMessage) {
     const std::vector<uint8_t> maps = MapFile();
     for (size_t length = 0; length < maps.size(); ++length) {
         SCOPED_TRACE("maps cut at " + std::to_string(length));
@@ -155,6 +181,17 @@ TEST_F(MapFiles, AFileCutAtAnyLengthGives0WithTheMessage) {
         ExpectOneBox(kReadFailed, Caption("maps.dat"));
         // The maps before the cut stay, made whole: the one being read is there too.
         EXPECT_EQ(store().GetMapCount(), length < 48 ? 0 : length < 128 ? 1 : 2);
+    }
+    for (size_t length = 0; length < kEventFile.size(); ++length) {
+        SCOPED_TRACE("events cut at " + std::to_string(length));
+        folder.Write("events.dat", {kEventFile.begin(), kEventFile.begin() + length});
+        EXPECT_EQ(LoadEvents(), 0);
+        const auto boxes = fixtures::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].text, kReadFailed);
+        EXPECT_EQ(boxes[1].text, kEventReadFailed);
+        EXPECT_EQ(boxes[1].caption, Caption("events.dat"));
+        fixtures::ClearMessageBoxes();
     }
 }
 
